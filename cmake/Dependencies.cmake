@@ -1,0 +1,12 @@
+# Every library comes from Debian packages (scripts/install-deps.sh installs them).
+find_package(glm CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+if(PINEHUNT_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(PINEHUNT_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

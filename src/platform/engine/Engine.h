@@ -1,0 +1,23 @@
+#pragma once
+// The engine runtime in one include, for game code.
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/DeviceLocal.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Gui.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Runner.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/WorkQueue.h"
+#include "platform/engine/World.h"

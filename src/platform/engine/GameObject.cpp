@@ -1,0 +1,56 @@
+#include "platform/engine/GameObject.h"
+
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+namespace pinehunt {
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name) { return CurrentWorld().Create(std::move(name)); }
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("Layer {} of '{}' is outside 0..31", layer, name_);
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+        if (!t->gameObject().activeSelf_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    const bool now = activeInHierarchy();
+    if (was != now) world_->ActivationChanged(*this, now);
+}
+
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    const bool now = activeInHierarchy();
+    if (wasActiveInHierarchy != now) world_->ActivationChanged(*this, now);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned hookMask) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    c.hookMask_ = hookMask;
+    components_.push_back(std::move(component));
+    if (world_->building()) {
+        world_->pendingWake_.push_back(&c);
+    } else if (activeInHierarchy() && !destroyRequested_) {
+        world_->Wake(c);
+    }
+}
+
+}  // namespace pinehunt

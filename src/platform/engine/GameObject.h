@@ -1,0 +1,141 @@
+#pragma once
+// A named object in a device's world: tag, layer, active flag, transform and components.
+// Objects are created through World::Create (or GameObject::Create on the current device)
+// and destroyed with World::Destroy at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace pinehunt {
+
+class World;
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    // A new object in the current device's world.
+    static GameObject& Create(std::string name = "GameObject");
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);  // 0..31
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Deactivating calls OnDisable on every live component below and ends their routines;
+    // activating wakes (Awake) components that never were, then OnEnable.
+    void SetActive(bool active);
+
+    // Adds a component. Outside a builder, Awake and OnEnable run before this returns when
+    // the object is active; inside one they run when the builder finishes.
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned), HookMaskOf<T>());
+        return ref;
+    }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // Depth first, this object first.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children()) {
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // This object, then its parents upwards.
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    bool keptAcrossLoads() const { return keptAcrossLoads_; }
+    int sceneHandle() const { return sceneHandle_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* child : transform_.children()) {
+            child->gameObject().CollectInChildren<T>(out, includeInactive);
+        }
+    }
+    void Attach(std::unique_ptr<Component> component, unsigned hookMask);
+    void OnParentChanged(bool wasActiveInHierarchy);
+    void ActivationChanged(bool nowActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool keptAcrossLoads_ = false;
+    int sceneHandle_ = 0;
+    size_t worldIndex_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,113 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace pinehunt {
+
+Vector3 Transform::position() const {
+    if (parent_ == nullptr) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+Quaternion Transform::rotation() const {
+    if (parent_ == nullptr) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    if (parent_ == nullptr) return localScale_;
+    return parent_->lossyScale() * localScale_;
+}
+
+void Transform::setPosition(Vector3 worldPosition) {
+    localPosition_ = parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
+}
+
+void Transform::setRotation(Quaternion worldRotation) {
+    localRotation_ =
+        parent_ == nullptr ? worldRotation : glm::inverse(parent_->rotation()) * worldRotation;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * (local * lossyScale());
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 scale = lossyScale();
+    Vector3 local = glm::inverse(rotation()) * (world - position());
+    for (int i = 0; i < 3; ++i) local[i] = scale[i] != 0.0f ? local[i] / scale[i] : 0.0f;
+    return local;
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+    const Vector3 dir = worldTarget - position();
+    if (glm::length(dir) > 1e-6f) setRotation(Math::LookRotation(dir, up));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_ != nullptr) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        Log::Error("Transform '{}' cannot become a child of its own descendant '{}'",
+                   owner_->name(), parent->owner_->name());
+        return;
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    const bool wasActive = owner_->activeInHierarchy();
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+    }
+    owner_->OnParentChanged(wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("Transform '{}' has no child {}", owner_->name(), index);
+        return nullptr;
+    }
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    const size_t slash = childName.find('/');
+    const std::string_view head = childName.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->owner_->name() == head) {
+            if (slash == std::string_view::npos) return child;
+            if (Transform* deeper = child->Find(childName.substr(slash + 1))) return deeper;
+        }
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_ == nullptr) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent. World values are
+// computed from the chain of parents on every read, so they are never stale.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/MathUtil.h"
+
+namespace pinehunt {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Math::Euler(e); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void setPosition(Vector3 worldPosition);
+    void setRotation(Quaternion worldRotation);
+    Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
+    void setEulerAngles(Vector3 e) { setRotation(Math::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        setPosition(p);
+        setRotation(q);
+    }
+
+    Vector3 forward() const { return rotation() * Math::Forward(); }
+    Vector3 right() const { return rotation() * Math::Right(); }
+    Vector3 up() const { return rotation() * Math::Up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const {
+        return glm::inverse(rotation()) * world;
+    }
+    void Translate(Vector3 delta) { setPosition(position() + delta); }
+    void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Math::Euler(eulerDegrees); }
+    void LookAt(Vector3 worldTarget, Vector3 up = Math::Up());
+
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
+    // A transform cannot become a child of itself or of its own descendant.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Find(std::string_view childName) const;  // direct children; "a/b" descends
+    bool IsChildOf(const Transform& other) const;
+    int GetSiblingIndex() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1};
+};
+
+}  // namespace pinehunt
