@@ -82,7 +82,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             char* end = nullptr;
             o.seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 86400) {
-                result.error = "--seconds takes a number of seconds above 0 and up to 86400, not '" + v + "'";
+                result.error =
+                    "--seconds takes a number of seconds above 0 and up to 86400, not '" + v + "'";
                 return result;
             }
         } else if (a == "--data-dir") {

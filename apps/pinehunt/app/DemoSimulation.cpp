@@ -21,7 +21,7 @@ DeviceLocal<DemoTally> g_tally;
 
 // Walks toward a point chosen by the device's random generator, picks another on arrival.
 class DemoWalker : public Component {
-public:
+  public:
     float speed = 3;
     void Start() override { PickTarget(); }
     void Update() override {
@@ -32,7 +32,7 @@ public:
         if (Math::Distance(after, target_) < 0.01f) PickTarget();
     }
 
-private:
+  private:
     void PickTarget() {
         target_ = Vector3(RandomRange::Range(-20.0f, 20.0f), 0, RandomRange::Range(-20.0f, 20.0f));
     }
@@ -40,17 +40,18 @@ private:
 };
 
 class DemoSpawner : public Component {
-public:
+  public:
     void Start() override { StartCoroutine(SpawnLoop()); }
 
-private:
+  private:
     Routine SpawnLoop() {
         for (;;) {
             co_await WaitForSeconds{2.0f};
             GameObject* walker = Instantiate("Walker", Vector3(0), Math::Identity());
             if (walker == nullptr) co_return;
             ++g_tally->spawned;
-            Log::Info("t={:.2f} a walker enters the clearing (#{})", Time::time(), g_tally->spawned);
+            Log::Info("t={:.2f} a walker enters the clearing (#{})", Time::time(),
+                      g_tally->spawned);
             StartCoroutine(Retire(Ref<GameObject>(walker)));
         }
     }
@@ -70,9 +71,8 @@ void RegisterDemoContent(Device& device) {
         o.AddComponent<DemoWalker>();
         return o;
     });
-    device.scenes().Register("Demo", 0, [](World& world) {
-        world.Create("Spawner").AddComponent<DemoSpawner>();
-    });
+    device.scenes().Register(
+        "Demo", 0, [](World& world) { world.Create("Spawner").AddComponent<DemoSpawner>(); });
 }
 
 }  // namespace
@@ -114,8 +114,10 @@ int RunDemoSimulation(const CommandLineOptions& options) {
                     static_cast<unsigned long long>(options.seed), options.seconds,
                     fmt::format("{}", fmt::join(rows, ",")).c_str());
     } else {
-        std::printf("\n%-10s %5s %8s %8s %10s\n", "device", "runs", "spawned", "retired", "walked m");
-        for (const auto& r : rows) std::printf("%s\n", r.c_str());
+        std::printf("\n%-10s %5s %8s %8s %10s\n", "device", "runs", "spawned", "retired",
+                    "walked m");
+        for (const auto& r : rows)
+            std::printf("%s\n", r.c_str());
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 
 namespace pinehunt {
 
-void Application::Quit() { device_.RequestQuit(); }
+void Application::Quit() {
+    device_.RequestQuit();
+}
 
 void Application::SetQualityLevel(int level) {
     if (level < 0 || level >= static_cast<int>(qualityNames.size())) {
@@ -15,6 +17,8 @@ void Application::SetQualityLevel(int level) {
     qualityLevel = level;
 }
 
-Application& App() { return Device::current().application(); }
+Application& App() {
+    return Device::current().application();
+}
 
 }  // namespace pinehunt

@@ -11,7 +11,7 @@ namespace pinehunt {
 class Device;
 
 class Application {
-public:
+  public:
     explicit Application(Device& device) : device_(device) {}
 
     std::string version = "1.0.0";
@@ -28,7 +28,7 @@ public:
 
     std::vector<std::string> openedUrls;
 
-private:
+  private:
     Device& device_;
 };
 

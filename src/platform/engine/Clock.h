@@ -5,16 +5,16 @@
 namespace pinehunt {
 
 struct Clock {
-    double time = 0;                 // scaled seconds since start
-    double unscaledTime = 0;         // real (virtual) seconds since start
-    float deltaTime = 0;             // scaled length of this frame
-    float unscaledDeltaTime = 0;     // real length of this frame
-    float smoothDeltaTime = 0;       // deltaTime smoothed over recent frames
-    float fixedDeltaTime = 0.02f;    // length of one fixed step
-    float timeScale = 1;             // 0 pauses scaled time; fixed steps follow it
-    int frameCount = 0;              // frames started so far
-    double levelLoadTime = 0;        // scaled time when the active scene was loaded
-    double fixedAccumulator = 0;     // scaled time not yet consumed by fixed steps
+    double time = 0;               // scaled seconds since start
+    double unscaledTime = 0;       // real (virtual) seconds since start
+    float deltaTime = 0;           // scaled length of this frame
+    float unscaledDeltaTime = 0;   // real length of this frame
+    float smoothDeltaTime = 0;     // deltaTime smoothed over recent frames
+    float fixedDeltaTime = 0.02f;  // length of one fixed step
+    float timeScale = 1;           // 0 pauses scaled time; fixed steps follow it
+    int frameCount = 0;            // frames started so far
+    double levelLoadTime = 0;      // scaled time when the active scene was loaded
+    double fixedAccumulator = 0;   // scaled time not yet consumed by fixed steps
     bool inFixedStep = false;
 
     // Starts a frame of the given real length.

@@ -9,19 +9,33 @@
 namespace pinehunt {
 
 namespace {
-Scheduler& scheduler() { return Device::current().scheduler(); }
+Scheduler& scheduler() {
+    return Device::current().scheduler();
+}
 }  // namespace
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
-void Component::setEnabled(bool enabled) { gameObject_->world().SetEnabled(*this, enabled); }
+void Component::setEnabled(bool enabled) {
+    gameObject_->world().SetEnabled(*this, enabled);
+}
 
-bool Component::isActiveAndEnabled() const { return liveEnabled_; }
+bool Component::isActiveAndEnabled() const {
+    return liveEnabled_;
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || destroyRequested_) {
@@ -35,7 +49,9 @@ void Component::StopCoroutine(RoutineHandle handle) {
     if (scheduler().OwnerOf(handle.slot) == this) scheduler().Stop(handle);
 }
 
-void Component::StopAllCoroutines() { scheduler().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    scheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string name, float seconds, std::function<void()> fn) {
     scheduler().Invoke(*this, std::move(name), seconds, 0, std::move(fn));
@@ -50,11 +66,17 @@ void Component::InvokeRepeating(std::string name, float seconds, float repeatRat
     scheduler().Invoke(*this, std::move(name), seconds, repeatRate, std::move(fn));
 }
 
-void Component::CancelInvoke(std::string_view name) { scheduler().CancelInvoke(*this, name); }
-void Component::CancelInvoke() { scheduler().CancelAllInvokes(*this); }
+void Component::CancelInvoke(std::string_view name) {
+    scheduler().CancelInvoke(*this, name);
+}
+void Component::CancelInvoke() {
+    scheduler().CancelAllInvokes(*this);
+}
 bool Component::IsInvoking(std::string_view name) const {
     return scheduler().IsInvoking(*this, name);
 }
-bool Component::IsInvoking() const { return scheduler().IsInvoking(*this); }
+bool Component::IsInvoking() const {
+    return scheduler().IsInvoking(*this);
+}
 
 }  // namespace pinehunt

@@ -31,7 +31,7 @@ class Transform;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -75,13 +75,14 @@ public:
     // Timed invocation by name on scaled time. Several invocations may share a name;
     // CancelInvoke(name) cancels them all.
     void Invoke(std::string name, float seconds, std::function<void()> fn);
-    void InvokeRepeating(std::string name, float seconds, float repeatRate, std::function<void()> fn);
+    void InvokeRepeating(std::string name, float seconds, float repeatRate,
+                         std::function<void()> fn);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
@@ -95,7 +96,12 @@ private:
 };
 
 // Which per-frame hooks a component type overrides; only those are put on the frame lists.
-enum HookBit : unsigned { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8 };
+enum HookBit : unsigned {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookOnGUI = 8
+};
 
 template <typename T>
 constexpr unsigned HookMaskOf() {

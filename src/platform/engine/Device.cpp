@@ -8,8 +8,8 @@
 #include "platform/engine/Gui.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/WorkQueue.h"
 #include "platform/engine/World.h"
@@ -34,10 +34,16 @@ Device& Device::current() {
     return *g_current;
 }
 
-Device* Device::currentOrNull() { return g_current; }
+Device* Device::currentOrNull() {
+    return g_current;
+}
 
-DeviceScope::DeviceScope(Device& device) : previous_(g_current) { g_current = &device; }
-DeviceScope::~DeviceScope() { g_current = previous_; }
+DeviceScope::DeviceScope(Device& device) : previous_(g_current) {
+    g_current = &device;
+}
+DeviceScope::~DeviceScope() {
+    g_current = previous_;
+}
 
 Device::Device(DeviceConfig config) : config_(std::move(config)) {
     DeviceScope scope(*this);
@@ -75,7 +81,8 @@ void Device::AddService(std::type_index type, std::unique_ptr<DeviceService> ser
 template <typename Hook>
 void Device::RunServices(Hook hook) {
     // Indexed: a hook may create another service.
-    for (size_t i = 0; i < services_.size(); ++i) ((*services_[i].service).*hook)();
+    for (size_t i = 0; i < services_.size(); ++i)
+        ((*services_[i].service).*hook)();
 }
 
 void Device::Frame(float realDelta) {

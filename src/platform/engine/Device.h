@@ -28,7 +28,7 @@ class GuiFrame;
 
 // A per-device subsystem that takes part in the frame. Hooks run with the device current.
 class DeviceService {
-public:
+  public:
     virtual ~DeviceService() = default;
     // Before any component runs: network delivery.
     virtual void OnFrameBegin() {}
@@ -52,7 +52,7 @@ struct DeviceConfig {
 };
 
 class Device {
-public:
+  public:
     explicit Device(DeviceConfig config);
     ~Device();
     Device(const Device&) = delete;
@@ -117,7 +117,7 @@ public:
         return locals_[id];
     }
 
-private:
+  private:
     struct ServiceEntry {
         std::type_index type;
         std::unique_ptr<DeviceService> service;
@@ -147,13 +147,13 @@ private:
 
 // Makes a device current for a scope and restores the previous one after.
 class DeviceScope {
-public:
+  public:
     explicit DeviceScope(Device& device);
     ~DeviceScope();
     DeviceScope(const DeviceScope&) = delete;
     DeviceScope& operator=(const DeviceScope&) = delete;
 
-private:
+  private:
     Device* previous_;
 };
 

@@ -19,7 +19,7 @@ size_t NextDeviceLocalSlot();
 
 template <typename T>
 class DeviceLocal {
-public:
+  public:
     DeviceLocal() : slot_(detail::NextDeviceLocalSlot()) {}
     explicit DeviceLocal(T initial)
         : slot_(detail::NextDeviceLocalSlot()), initial_(std::make_shared<T>(std::move(initial))) {}
@@ -43,7 +43,7 @@ public:
     // Back to the initial value on the current device.
     void reset() const { Device::current().localSlot(slot_).reset(); }
 
-private:
+  private:
     struct Holder final : Device::LocalSlot {
         explicit Holder(T v) : value(std::move(v)) {}
         T value;

@@ -10,7 +10,7 @@ namespace pinehunt {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using Id = unsigned;
 
@@ -26,10 +26,11 @@ public:
 
     void Invoke(Args... args) const {
         const auto copy = listeners_;
-        for (const auto& e : copy) e.fn(args...);
+        for (const auto& e : copy)
+            e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         Listener fn;

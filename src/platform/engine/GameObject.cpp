@@ -11,7 +11,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name) { return CurrentWorld().Create(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return CurrentWorld().Create(std::move(name));
+}
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {

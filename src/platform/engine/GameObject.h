@@ -17,7 +17,7 @@ namespace pinehunt {
 class World;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -97,14 +97,15 @@ public:
     bool keptAcrossLoads() const { return keptAcrossLoads_; }
     int sceneHandle() const { return sceneHandle_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* child : transform_.children()) {
             child->gameObject().CollectInChildren<T>(out, includeInactive);
         }

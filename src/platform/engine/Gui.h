@@ -20,7 +20,7 @@ struct GuiCommand {
 };
 
 class GuiFrame {
-public:
+  public:
     void BeginFrame() { commands_.clear(); }
     void Add(GuiCommand command) { commands_.push_back(std::move(command)); }
     const std::vector<GuiCommand>& commands() const { return commands_; }
@@ -28,7 +28,7 @@ public:
     Color color = Color::white();
     int fontSize = 14;
 
-private:
+  private:
     std::vector<GuiCommand> commands_;
 };
 

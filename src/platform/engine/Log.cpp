@@ -10,10 +10,14 @@ namespace pinehunt {
 namespace {
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "?";
 }
@@ -36,7 +40,8 @@ bool DeviceLog::Contains(std::string_view fragment, LogLevel level) const {
 
 int DeviceLog::Count(LogLevel level) const {
     int n = 0;
-    for (const auto& e : entries_) n += e.level == level ? 1 : 0;
+    for (const auto& e : entries_)
+        n += e.level == level ? 1 : 0;
     return n;
 }
 

@@ -19,7 +19,7 @@ struct LogEntry {
 };
 
 class DeviceLog {
-public:
+  public:
     void Write(LogLevel level, std::string message, int frame);
 
     const std::vector<LogEntry>& entries() const { return entries_; }
@@ -32,16 +32,22 @@ public:
     LogLevel echoLevel = LogLevel::Info;
     std::string deviceName;
 
-private:
+  private:
     std::vector<LogEntry> entries_;
 };
 
 // The game-facing log: writes to the current device's log.
 namespace Log {
 void Write(LogLevel level, std::string message);
-inline void Info(std::string message) { Write(LogLevel::Info, std::move(message)); }
-inline void Warning(std::string message) { Write(LogLevel::Warning, std::move(message)); }
-inline void Error(std::string message) { Write(LogLevel::Error, std::move(message)); }
+inline void Info(std::string message) {
+    Write(LogLevel::Info, std::move(message));
+}
+inline void Warning(std::string message) {
+    Write(LogLevel::Warning, std::move(message));
+}
+inline void Error(std::string message) {
+    Write(LogLevel::Error, std::move(message));
+}
 
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {

@@ -5,10 +5,18 @@
 
 namespace pinehunt::Math {
 
-float Clamp(float value, float min, float max) { return std::max(min, std::min(max, value)); }
-int Clamp(int value, int min, int max) { return std::max(min, std::min(max, value)); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float value, float min, float max) {
+    return std::max(min, std::min(max, value));
+}
+int Clamp(int value, int min, int max) {
+    return std::max(min, std::min(max, value));
+}
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 float InverseLerp(float a, float b, float value) {
     return a == b ? 0.0f : Clamp01((value - a) / (b - a));
 }
@@ -49,10 +57,18 @@ bool Approximately(float a, float b) {
            std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1920929e-7f * 8.0f);
 }
 
-float Distance(Vector3 a, Vector3 b) { return glm::length(a - b); }
-float Dot(Vector3 a, Vector3 b) { return glm::dot(a, b); }
-Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
-float Magnitude(Vector3 v) { return glm::length(v); }
+float Distance(Vector3 a, Vector3 b) {
+    return glm::length(a - b);
+}
+float Dot(Vector3 a, Vector3 b) {
+    return glm::dot(a, b);
+}
+Vector3 Cross(Vector3 a, Vector3 b) {
+    return glm::cross(a, b);
+}
+float Magnitude(Vector3 v) {
+    return glm::length(v);
+}
 Vector3 Normalize(Vector3 v) {
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : Vector3(0);
@@ -66,7 +82,9 @@ float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     const float angle = Angle(from, to);
     return glm::dot(axis, glm::cross(from, to)) < 0 ? -angle : angle;
 }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     const Vector3 delta = target - current;
     const float dist = glm::length(delta);

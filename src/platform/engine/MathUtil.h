@@ -36,10 +36,18 @@ inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Vector3 Forward() { return {0, 0, 1}; }
-inline Vector3 Up() { return {0, 1, 0}; }
-inline Vector3 Right() { return {1, 0, 0}; }
-inline Quaternion Identity() { return {1, 0, 0, 0}; }
+inline Vector3 Forward() {
+    return {0, 0, 1};
+}
+inline Vector3 Up() {
+    return {0, 1, 0};
+}
+inline Vector3 Right() {
+    return {1, 0, 0};
+}
+inline Quaternion Identity() {
+    return {1, 0, 0, 0};
+}
 
 float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
@@ -58,7 +66,7 @@ float Distance(Vector3 a, Vector3 b);
 float Dot(Vector3 a, Vector3 b);
 Vector3 Cross(Vector3 a, Vector3 b);
 float Magnitude(Vector3 v);
-Vector3 Normalize(Vector3 v);  // zero stays zero
+Vector3 Normalize(Vector3 v);           // zero stays zero
 float Angle(Vector3 from, Vector3 to);  // unsigned, degrees
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 Vector3 Lerp(Vector3 a, Vector3 b, float t);
@@ -69,7 +77,9 @@ Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);
 
 // Rotation about z, then x, then y (roll, pitch, yaw), in degrees.
 Quaternion Euler(float x, float y, float z);
-inline Quaternion Euler(Vector3 angles) { return Euler(angles.x, angles.y, angles.z); }
+inline Quaternion Euler(Vector3 angles) {
+    return Euler(angles.x, angles.y, angles.z);
+}
 Vector3 EulerAngles(Quaternion q);  // each in [0, 360)
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be.
 Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});

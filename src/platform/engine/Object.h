@@ -8,7 +8,7 @@
 namespace pinehunt {
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -18,7 +18,7 @@ public:
     // frame; such an object still answers but should be treated as leaving.
     bool destroyRequested() const { return destroyRequested_; }
 
-protected:
+  protected:
     template <typename T>
     friend class Ref;
     friend class World;
@@ -30,7 +30,7 @@ protected:
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: a Ref stands wherever a pointer would
@@ -55,7 +55,7 @@ public:
         ptr_ = nullptr;
     }
 
-private:
+  private:
     std::weak_ptr<char> life_;
     T* ptr_ = nullptr;
 };

@@ -14,7 +14,9 @@ namespace {
 enum StoredType { kInt = 0, kFloat = 1, kString = 2 };
 
 // Runs one statement without results; returns the SQLite code.
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -38,7 +40,9 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
     }
 }
 
-Prefs::~Prefs() { Close(); }
+Prefs::~Prefs() {
+    Close();
+}
 
 void Prefs::Close() {
     if (db_ != nullptr) sqlite3_close(db_);
@@ -49,8 +53,8 @@ bool Prefs::Open() {
     Close();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         return false;
     }
     sqlite3_busy_timeout(db_, 1000);
@@ -70,17 +74,19 @@ bool Prefs::Load() {
         if (keyText == nullptr) return false;
         std::string key(keyText);
         switch (sqlite3_column_int(read.stmt, 1)) {
-            case kInt: values_[key] = sqlite3_column_int(read.stmt, 2); break;
+            case kInt:
+                values_[key] = sqlite3_column_int(read.stmt, 2);
+                break;
             case kFloat:
                 values_[key] = static_cast<float>(sqlite3_column_double(read.stmt, 2));
                 break;
             case kString: {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 2));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 2));
                 values_[key] = std::string(text != nullptr ? text : "");
                 break;
             }
-            default: return false;  // not a row this program wrote
+            default:
+                return false;  // not a row this program wrote
         }
     }
     return rc == SQLITE_DONE;
@@ -134,11 +140,19 @@ void Prefs::Set(const std::string& key, Value value) {
     dirty_.insert(key);
 }
 
-void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     if (values_.erase(key) != 0) dirty_.insert(key);
@@ -206,6 +220,8 @@ bool Prefs::Save() {
     return true;
 }
 
-Prefs& PlayerPrefs() { return Device::current().prefs(); }
+Prefs& PlayerPrefs() {
+    return Device::current().prefs();
+}
 
 }  // namespace pinehunt

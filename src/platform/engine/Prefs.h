@@ -20,7 +20,7 @@ struct sqlite3;
 namespace pinehunt {
 
 class Prefs {
-public:
+  public:
     // An empty path keeps the store in memory only.
     explicit Prefs(std::filesystem::path file = {});
     ~Prefs();
@@ -51,7 +51,7 @@ public:
         rowWrittenHook_ = std::move(hook);
     }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
     bool Open();
     bool Load();

@@ -13,12 +13,15 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
     uint64_t x = seed;
-    for (auto& s : s_) s = SplitMix(x);
+    for (auto& s : s_)
+        s = SplitMix(x);
 }
 
 uint64_t Random::DeviceSeed(uint64_t runSeed, int deviceIndex) {
@@ -52,7 +55,9 @@ float Random::value() {
     return static_cast<float>(NextU64() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Color Random::ColorHSV(float hueMin, float hueMax, float satMin, float satMax, float valMin,
                        float valMax) {
@@ -64,19 +69,31 @@ Color Random::ColorHSV(float hueMin, float hueMax, float satMin, float satMax, f
     const float f = h6 - std::floor(h6);
     const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 
 namespace RandomRange {
-int Range(int min, int maxExclusive) { return Device::current().random().Range(min, maxExclusive); }
-float Range(float min, float max) { return Device::current().random().Range(min, max); }
-float value() { return Device::current().random().value(); }
+int Range(int min, int maxExclusive) {
+    return Device::current().random().Range(min, maxExclusive);
+}
+float Range(float min, float max) {
+    return Device::current().random().Range(min, max);
+}
+float value() {
+    return Device::current().random().value();
+}
 }  // namespace RandomRange
 
 }  // namespace pinehunt

@@ -10,7 +10,7 @@
 namespace pinehunt {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     static uint64_t DeviceSeed(uint64_t runSeed, int deviceIndex);
@@ -24,7 +24,7 @@ public:
     Color ColorHSV(float hueMin = 0, float hueMax = 1, float satMin = 0, float satMax = 1,
                    float valMin = 0, float valMax = 1);
 
-private:
+  private:
     uint64_t s_[4];
 };
 

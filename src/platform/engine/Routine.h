@@ -31,10 +31,11 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         uint32_t slot = 0;
+        uint32_t generation = 0;  // of the slot while this routine holds it
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -67,7 +68,7 @@ public:
     bool await_suspend(Handle awaiting);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/engine/Runner.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pinehunt {
@@ -17,22 +18,25 @@ Device& DeviceRunner::AddDevice(std::string name) {
     return *devices_.back();
 }
 
-void DeviceRunner::SetFrameTime(Device& device, float frameTime) {
+void DeviceRunner::SetFrameTime(Device& device, double frameTime) {
     for (size_t i = 0; i < devices_.size(); ++i) {
         if (devices_[i].get() == &device) slots_[i].frameTime = frameTime;
     }
 }
 
 void DeviceRunner::StepDevice(size_t i) {
-    for (auto& hook : hooks_) hook();
-    devices_[i]->Frame(slots_[i].frameTime);
+    for (auto& hook : hooks_)
+        hook();
+    devices_[i]->Frame(static_cast<float>(slots_[i].frameTime));
     slots_[i].nextFrameAt += slots_[i].frameTime;
 }
 
 void DeviceRunner::StepAll() {
-    for (size_t i = 0; i < devices_.size(); ++i) StepDevice(i);
+    for (size_t i = 0; i < devices_.size(); ++i)
+        StepDevice(i);
     double earliest = std::numeric_limits<double>::max();
-    for (const Slot& s : slots_) earliest = std::min(earliest, s.nextFrameAt);
+    for (const Slot& s : slots_)
+        earliest = std::min(earliest, s.nextFrameAt);
     if (!slots_.empty()) now_ = std::max(now_, earliest);
 }
 
@@ -42,8 +46,12 @@ void DeviceRunner::Advance(double seconds) {
         // The device whose next frame is due first; ties go to the lower index.
         size_t next = devices_.size();
         for (size_t i = 0; i < devices_.size(); ++i) {
-            if (slots_[i].nextFrameAt + slots_[i].frameTime > end + 1e-9) continue;
-            if (next == devices_.size() || slots_[i].nextFrameAt < slots_[next].nextFrameAt) next = i;
+            // Frame lengths such as 1/60 are not exact in binary: a frame that ends within a
+            // thousandth of a frame of `end` belongs to this call.
+            const Slot& s = slots_[i];
+            if (s.nextFrameAt + s.frameTime > end + s.frameTime * 1e-3) continue;
+            if (next == devices_.size() || slots_[i].nextFrameAt < slots_[next].nextFrameAt)
+                next = i;
         }
         if (next == devices_.size()) break;
         now_ = slots_[next].nextFrameAt;

@@ -13,10 +13,10 @@
 namespace pinehunt {
 
 class DeviceRunner {
-public:
+  public:
     struct Options {
         uint64_t seed = 1;
-        float frameTime = 1.0f / 60.0f;
+        double frameTime = 1.0 / 60.0;
         std::filesystem::path dataDir;  // empty: stores in memory
         LogLevel echoLevel = LogLevel::Warning;
     };
@@ -26,7 +26,7 @@ public:
     // Adds a device named `name` (or "device<N>") with the next index.
     Device& AddDevice(std::string name = "");
     // Gives one device its own frame length (a slower phone).
-    void SetFrameTime(Device& device, float frameTime);
+    void SetFrameTime(Device& device, double frameTime);
     // Runs before every device frame (the room service delivering between phones).
     void AddStepHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
 
@@ -41,9 +41,9 @@ public:
     const std::vector<std::unique_ptr<Device>>& devices() const { return devices_; }
     Device& device(size_t i) { return *devices_.at(i); }
 
-private:
+  private:
     struct Slot {
-        float frameTime;
+        double frameTime;
         double nextFrameAt;
     };
     void StepDevice(size_t i);

@@ -16,7 +16,9 @@ void SceneManager::Register(std::string name, int buildIndex, SceneBuilder build
     scenes_.push_back(Entry{std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneManager::Has(const std::string& name) const { return FindEntry(name) != nullptr; }
+bool SceneManager::Has(const std::string& name) const {
+    return FindEntry(name) != nullptr;
+}
 
 const SceneManager::Entry* SceneManager::FindEntry(const std::string& name) const {
     for (const Entry& e : scenes_) {
@@ -94,12 +96,18 @@ void SceneManager::Activate(const Entry& entry) {
 }
 
 namespace Scenes {
-void LoadScene(const std::string& name) { Device::current().scenes().LoadScene(name); }
-void LoadScene(int buildIndex) { Device::current().scenes().LoadScene(buildIndex); }
+void LoadScene(const std::string& name) {
+    Device::current().scenes().LoadScene(name);
+}
+void LoadScene(int buildIndex) {
+    Device::current().scenes().LoadScene(buildIndex);
+}
 std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
     return Device::current().scenes().LoadSceneAsync(name);
 }
-const SceneInfo& GetActiveScene() { return Device::current().scenes().activeScene(); }
+const SceneInfo& GetActiveScene() {
+    return Device::current().scenes().activeScene();
+}
 }  // namespace Scenes
 
 }  // namespace pinehunt

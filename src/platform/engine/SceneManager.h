@@ -27,13 +27,13 @@ struct SceneInfo {
 };
 
 struct AsyncOperation {
-    float progress = 0;      // reaches 0.9 when loaded and waiting for activation, 1 when done
+    float progress = 0;  // reaches 0.9 when loaded and waiting for activation, 1 when done
     bool isDone = false;
     bool allowSceneActivation = true;
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Device& device) : device_(device) {}
 
     void Register(std::string name, int buildIndex, SceneBuilder builder);
@@ -58,7 +58,7 @@ public:
     // End-of-frame phase, called by the device.
     void ProcessLoads();
 
-private:
+  private:
     struct Entry {
         std::string name;
         int buildIndex;

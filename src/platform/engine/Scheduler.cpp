@@ -18,14 +18,17 @@ Scheduler::~Scheduler() {
     }
 }
 
-int Scheduler::frame() const { return clock_.frameCount; }
+int Scheduler::frame() const {
+    return clock_.frameCount;
+}
 
 Scheduler::Ticket Scheduler::TicketOf(uint32_t slot) const {
     return Ticket{slot, slots_[slot].generation, frame()};
 }
 
 bool Scheduler::Current(Ticket t) const {
-    return t.slot < slots_.size() && slots_[t.slot].live && slots_[t.slot].generation == t.generation;
+    return t.slot < slots_.size() && slots_[t.slot].live &&
+           slots_[t.slot].generation == t.generation;
 }
 
 uint32_t Scheduler::AllocateSlot() {
@@ -35,6 +38,8 @@ uint32_t Scheduler::AllocateSlot() {
         return slot;
     }
     slots_.emplace_back();
+    predicateOf_.emplace_back();
+    waitersOf_.emplace_back();
     return static_cast<uint32_t>(slots_.size() - 1);
 }
 
@@ -50,6 +55,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     s.stopRequested = false;
     h.promise().scheduler = this;
     h.promise().slot = slot;
+    h.promise().generation = s.generation;
     ++liveRoutines_;
     const Ticket ticket = TicketOf(slot);
     Resume(ticket);
@@ -67,7 +73,7 @@ void Scheduler::Resume(Ticket ticket) {
 }
 
 void Scheduler::Finish(uint32_t slot) {
-    for (const Ticket& waiter : slots_[slot].waiters) {
+    for (const Ticket& waiter : waitersOf_[slot]) {
         if (Current(waiter)) ready_.push_back(waiter);
     }
     Release(slot);
@@ -79,8 +85,8 @@ void Scheduler::Release(uint32_t slot) {
     s.handle = {};
     s.live = false;
     s.owner = nullptr;
-    s.predicate = nullptr;
-    s.waiters.clear();
+    predicateOf_[slot] = nullptr;
+    waitersOf_[slot].clear();
     if (++s.generation == 0) s.generation = 1;
     freeSlots_.push_back(slot);
     --liveRoutines_;
@@ -124,30 +130,66 @@ void Scheduler::ReportException(uint32_t slot, const char* what) {
 
 // Waits ------------------------------------------------------------------------------------
 
-void Scheduler::PushTimer(std::vector<Timer>& heap, Timer timer) {
-    heap.push_back(timer);
-    std::push_heap(heap.begin(), heap.end(), TimerLater{});
+void Scheduler::TimerQueue::Push(const Timer& t) {
+    if (head_ == run_.size()) {
+        run_.clear();
+        head_ = 0;
+    }
+    if (run_.empty() || !TimerLater{}(run_.back(), t)) {
+        run_.push_back(t);
+    } else {
+        heap_.push_back(t);
+        std::push_heap(heap_.begin(), heap_.end(), TimerLater{});
+    }
+}
+
+bool Scheduler::TimerQueue::TopIsRun() const {
+    if (head_ == run_.size()) return false;
+    return heap_.empty() || !TimerLater{}(run_[head_], heap_.front());
+}
+
+const Scheduler::Timer& Scheduler::TimerQueue::top() const {
+    return TopIsRun() ? run_[head_] : heap_.front();
+}
+
+void Scheduler::TimerQueue::pop() {
+    if (TopIsRun()) {
+        ++head_;
+        // Drop the consumed front now and then; amortised O(1) per timer.
+        if (head_ > 1024 && head_ * 2 > run_.size()) {
+            run_.erase(run_.begin(), run_.begin() + static_cast<long>(head_));
+            head_ = 0;
+        }
+    } else {
+        std::pop_heap(heap_.begin(), heap_.end(), TimerLater{});
+        heap_.pop_back();
+    }
 }
 
 void Scheduler::WaitSeconds(uint32_t slot, double seconds, bool realtime) {
     const double now = realtime ? clock_.unscaledTime : clock_.time;
-    PushTimer(realtime ? realtimeTimers_ : scaledTimers_,
-              Timer{now + std::max(0.0, seconds), ++sequence_, frame(), TicketOf(slot), 0});
+    (realtime ? realtimeTimers_ : scaledTimers_)
+        .Push(Timer{now + std::max(0.0, seconds), ++sequence_, frame(), TicketOf(slot), 0});
 }
 
-void Scheduler::WaitNextFrame(uint32_t slot) { nextFrame_.push_back(TicketOf(slot)); }
+void Scheduler::WaitNextFrame(const Routine::promise_type& p) {
+    // From the promise, not slots_: the hottest wait touches no other memory.
+    nextFrame_.push_back(Ticket{p.slot, p.generation, frame()});
+}
 
-void Scheduler::WaitEndOfFrame(uint32_t slot) { endOfFrame_.push_back(TicketOf(slot)); }
+void Scheduler::WaitEndOfFrame(uint32_t slot) {
+    endOfFrame_.push_back(TicketOf(slot));
+}
 
 void Scheduler::WaitPredicate(uint32_t slot, std::function<bool()> predicate, bool until) {
-    slots_[slot].predicate = std::move(predicate);
+    predicateOf_[slot] = std::move(predicate);
     slots_[slot].predicateUntil = until;
     predicates_.push_back(TicketOf(slot));
 }
 
 bool Scheduler::WaitRoutine(uint32_t slot, RoutineHandle target) {
     if (!IsRunning(target)) return false;
-    slots_[target.slot].waiters.push_back(TicketOf(slot));
+    waitersOf_[target.slot].push_back(TicketOf(slot));
     return true;
 }
 
@@ -157,8 +199,8 @@ void Scheduler::Invoke(Component& owner, std::string name, double delay, double 
                        std::function<void()> fn) {
     const uint32_t id = nextInvokeId_++;
     invocations_.push_back(Invocation{id, &owner, std::move(name), repeat, std::move(fn)});
-    PushTimer(scaledTimers_,
-              Timer{clock_.time + std::max(0.0, delay), ++sequence_, frame(), Ticket{0, 0}, id});
+    scaledTimers_.Push(
+        Timer{clock_.time + std::max(0.0, delay), ++sequence_, frame(), Ticket{0, 0}, id});
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
@@ -192,8 +234,8 @@ void Scheduler::RunInvocation(const Timer& timer) {
         inv.fn();
         return;
     }
-    PushTimer(scaledTimers_, Timer{timer.due + it->repeat, ++sequence_, frame(), Ticket{0, 0},
-                                   timer.invokeId});
+    scaledTimers_.Push(
+        Timer{timer.due + it->repeat, ++sequence_, frame(), Ticket{0, 0}, timer.invokeId});
     // Copied: the callee may cancel or add invocations, which moves the list.
     std::function<void()> fn = it->fn;
     fn();
@@ -201,23 +243,24 @@ void Scheduler::RunInvocation(const Timer& timer) {
 
 // Frame phases -----------------------------------------------------------------------------
 
-void Scheduler::RunDueTimers(std::vector<Timer>& heap, double now) {
+void Scheduler::RunDueTimers(TimerQueue& queue, double now) {
+    // Taken out first, so that waits the resumed routines start (even of 0 s) cannot come
+    // due in this same walk, and the queue's sorted run empties before it refills.
     dueScratch_.clear();
-    while (!heap.empty() && heap.front().due <= now) {
-        std::pop_heap(heap.begin(), heap.end(), TimerLater{});
-        dueScratch_.push_back(heap.back());
-        heap.pop_back();
+    while (!queue.empty() && queue.top().due <= now) {
+        dueScratch_.push_back(queue.top());
+        queue.pop();
     }
     const int current = frame();
     for (const Timer& t : dueScratch_) {
         if (t.frame == current) {
-            PushTimer(heap, t);  // began this frame: ends in a later one
+            queue.Push(t);  // began this frame: ends in a later one
         } else if (t.invokeId != 0) {
             RunInvocation(t);
         } else {
             Resume(t.ticket);
         }
-        DrainReady();
+        if (!ready_.empty()) DrainReady();
     }
 }
 
@@ -227,23 +270,23 @@ void Scheduler::RunFrameList(std::vector<Ticket>& list, bool predicates) {
     const int current = frame();
     for (size_t i = 0; i < ticketScratch_.size(); ++i) {
         const Ticket t = ticketScratch_[i];
-        if (!Current(t)) continue;
         if (t.frame == current) {
             list.push_back(t);
             continue;
         }
         if (predicates) {
+            if (!Current(t)) continue;
             // The predicate may start routines and so move slots_: index again after it.
-            const bool value = slots_[t.slot].predicate();
+            const bool value = predicateOf_[t.slot]();
             if (!Current(t)) continue;
             if (value != slots_[t.slot].predicateUntil) {
                 list.push_back(t);
                 continue;
             }
-            slots_[t.slot].predicate = nullptr;
+            predicateOf_[t.slot] = nullptr;
         }
         Resume(t);
-        DrainReady();
+        if (!ready_.empty()) DrainReady();
     }
     ticketScratch_.clear();
 }
@@ -269,7 +312,7 @@ void Scheduler::RunEndOfFrame() {
     std::swap(ticketScratch_, endOfFrame_);
     for (const Ticket& t : ticketScratch_) {
         Resume(t);
-        DrainReady();
+        if (!ready_.empty()) DrainReady();
     }
     ticketScratch_.clear();
 }
@@ -314,7 +357,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->WaitSeconds(h.promise().slot, seconds, true);
 }
 void NextFrame::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->WaitNextFrame(h.promise().slot);
+    h.promise().scheduler->WaitNextFrame(h.promise());
 }
 void EndOfFrame::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->WaitEndOfFrame(h.promise().slot);
@@ -332,6 +375,8 @@ bool RoutineAwaiter::await_ready() const noexcept {
 bool RoutineAwaiter::await_suspend(Routine::Handle h) const {
     return h.promise().scheduler->WaitRoutine(h.promise().slot, target);
 }
-RoutineAwaiter operator co_await(RoutineHandle handle) { return RoutineAwaiter{handle}; }
+RoutineAwaiter operator co_await(RoutineHandle handle) {
+    return RoutineAwaiter{handle};
+}
 
 }  // namespace pinehunt

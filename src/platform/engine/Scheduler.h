@@ -15,7 +15,7 @@ namespace pinehunt {
 struct Clock;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Clock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -42,7 +42,7 @@ public:
 
     // Called by the awaitables.
     void WaitSeconds(uint32_t slot, double seconds, bool realtime);
-    void WaitNextFrame(uint32_t slot);
+    void WaitNextFrame(const Routine::promise_type& promise);
     void WaitEndOfFrame(uint32_t slot);
     void WaitPredicate(uint32_t slot, std::function<bool()> predicate, bool until);
     // Returns false when the target has already ended (the awaiting routine goes on).
@@ -50,12 +50,14 @@ public:
     Component* OwnerOf(uint32_t slot) const;
     void ReportException(uint32_t slot, const char* what);
 
-private:
+  private:
     struct Ticket {
         uint32_t slot;
         uint32_t generation;
         int frame = 0;  // frame in which the wait began; frame waits never end in it
     };
+    // Kept small: resuming touches only this. Rarely used state lives in side tables
+    // indexed by slot (predicates_ of waits, waiters_ of routines being awaited).
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
@@ -63,21 +65,34 @@ private:
         bool live = false;
         bool running = false;
         bool stopRequested = false;
-        std::function<bool()> predicate;
         bool predicateUntil = true;
-        std::vector<Ticket> waiters;  // routines awaiting this one's end
     };
     struct Timer {
         double due;
         uint64_t sequence;
-        int frame;           // frame in which the wait began; never resumed in the same one
-        Ticket ticket;       // for a routine
-        uint32_t invokeId;   // for an invocation (ticket unused), 0 otherwise
+        int frame;          // frame in which the wait began; never resumed in the same one
+        Ticket ticket;      // for a routine
+        uint32_t invokeId;  // for an invocation (ticket unused), 0 otherwise
     };
     struct TimerLater {
         bool operator()(const Timer& a, const Timer& b) const {
             return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
         }
+    };
+    // Timers in due order. Waits of one length, started frame after frame, come due in the
+    // order they were made: those append to a sorted run in O(1); the others go to a heap.
+    class TimerQueue {
+      public:
+        void Push(const Timer& t);
+        bool empty() const { return head_ == run_.size() && heap_.empty(); }
+        const Timer& top() const;
+        void pop();
+
+      private:
+        bool TopIsRun() const;
+        std::vector<Timer> run_;
+        size_t head_ = 0;
+        std::vector<Timer> heap_;
     };
     struct Invocation {
         uint32_t id = 0;
@@ -93,8 +108,7 @@ private:
     void Resume(Ticket ticket);
     void Finish(uint32_t slot);
     void Release(uint32_t slot);
-    void RunDueTimers(std::vector<Timer>& heap, double now);
-    void PushTimer(std::vector<Timer>& heap, Timer timer);
+    void RunDueTimers(TimerQueue& queue, double now);
     void RunInvocation(const Timer& timer);
     void RunFrameList(std::vector<Ticket>& list, bool predicates);
     void DrainReady();
@@ -102,12 +116,14 @@ private:
 
     Clock& clock_;
     std::vector<Slot> slots_;
+    std::vector<std::function<bool()>> predicateOf_;  // by slot
+    std::vector<std::vector<Ticket>> waitersOf_;      // by slot: routines awaiting its end
     std::vector<uint32_t> freeSlots_;
     int liveRoutines_ = 0;
     uint64_t sequence_ = 0;
 
-    std::vector<Timer> scaledTimers_;
-    std::vector<Timer> realtimeTimers_;
+    TimerQueue scaledTimers_;
+    TimerQueue realtimeTimers_;
     std::vector<Ticket> nextFrame_;
     std::vector<Ticket> endOfFrame_;
     std::vector<Ticket> predicates_;

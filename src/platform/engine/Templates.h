@@ -19,7 +19,7 @@ class Device;
 using TemplateBuilder = std::function<GameObject&(World&)>;
 
 class TemplateRegistry {
-public:
+  public:
     explicit TemplateRegistry(Device& device) : device_(device) {}
 
     // Registering a name twice replaces the builder (content reloads in tests).
@@ -30,7 +30,7 @@ public:
     GameObject* Instantiate(const std::string& name, Vector3 position = Vector3(0),
                             Quaternion rotation = Math::Identity(), Transform* parent = nullptr);
 
-private:
+  private:
     Device& device_;
     std::unordered_map<std::string, TemplateBuilder> builders_;
 };

@@ -24,7 +24,8 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vector3 worldPosition) {
-    localPosition_ = parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
+    localPosition_ =
+        parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
 }
 
 void Transform::setRotation(Quaternion worldRotation) {
@@ -39,7 +40,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 scale = lossyScale();
     Vector3 local = glm::inverse(rotation()) * (world - position());
-    for (int i = 0; i < 3; ++i) local[i] = scale[i] != 0.0f ? local[i] / scale[i] : 0.0f;
+    for (int i = 0; i < 3; ++i)
+        local[i] = scale[i] != 0.0f ? local[i] / scale[i] : 0.0f;
     return local;
 }
 
@@ -50,7 +52,8 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return *t;
 }
 

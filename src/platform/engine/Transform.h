@@ -12,7 +12,7 @@ namespace pinehunt {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -51,7 +51,9 @@ public:
         return glm::inverse(rotation()) * world;
     }
     void Translate(Vector3 delta) { setPosition(position() + delta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Math::Euler(eulerDegrees); }
+    void Rotate(Vector3 eulerDegrees) {
+        localRotation_ = localRotation_ * Math::Euler(eulerDegrees);
+    }
     void LookAt(Vector3 worldTarget, Vector3 up = Math::Up());
 
     Transform* parent() const { return parent_; }
@@ -66,7 +68,7 @@ public:
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_;

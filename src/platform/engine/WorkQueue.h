@@ -9,7 +9,7 @@
 namespace pinehunt {
 
 class WorkQueue {
-public:
+  public:
     // Thread-safe.
     void Post(std::function<void()> work);
     // Main loop only: runs everything posted before this call; work posted while it runs
@@ -17,7 +17,7 @@ public:
     void RunPending();
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;

@@ -27,16 +27,21 @@ void ForEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>
     fn(root);
     // Copied: a hook may re-parent children while we walk.
     const std::vector<Transform*> children = root.transform().children();
-    for (Transform* child : children) ForEachInHierarchy(child->gameObject(), fn);
+    for (Transform* child : children)
+        ForEachInHierarchy(child->gameObject(), fn);
 }
 
 }  // namespace
 
-World& CurrentWorld() { return Device::current().world(); }
+World& CurrentWorld() {
+    return Device::current().world();
+}
 
 World::World(Device& device) : device_(device) {}
 
-World::~World() { DestroyAllNow(); }
+World::~World() {
+    DestroyAllNow();
+}
 
 GameObject& World::Create(std::string name) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -153,10 +158,18 @@ void World::RunList(ListKind kind, void (Component::*hook)(), const char* hookNa
     }
 }
 
-void World::RunFixedUpdate() { RunList(kFixed, &Component::FixedUpdate, "FixedUpdate"); }
-void World::RunUpdate() { RunList(kUpdate, &Component::Update, "Update"); }
-void World::RunLateUpdate() { RunList(kLate, &Component::LateUpdate, "LateUpdate"); }
-void World::RunOnGUI() { RunList(kGui, &Component::OnGUI, "OnGUI"); }
+void World::RunFixedUpdate() {
+    RunList(kFixed, &Component::FixedUpdate, "FixedUpdate");
+}
+void World::RunUpdate() {
+    RunList(kUpdate, &Component::Update, "Update");
+}
+void World::RunLateUpdate() {
+    RunList(kLate, &Component::LateUpdate, "LateUpdate");
+}
+void World::RunOnGUI() {
+    RunList(kGui, &Component::OnGUI, "OnGUI");
+}
 
 void World::CompactLists() {
     if (!listHoles_) return;
@@ -178,8 +191,8 @@ void World::CompactLists() {
 void World::Destroy(GameObject& object, float delay) {
     if (object.destroyRequested_) return;
     if (delay > 0) {
-        delayedDestroys_.push_back(DelayedDestroy{Ref<GameObject>(object),
-                                                  device_.time().time + delay});
+        delayedDestroys_.push_back(
+            DelayedDestroy{Ref<GameObject>(object), device_.time().time + delay});
         return;
     }
     ForEachInHierarchy(object, [](GameObject& o) { o.destroyRequested_ = true; });
@@ -194,8 +207,7 @@ void World::Destroy(Component& component) {
 
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.transform().parent() != nullptr) {
-        Log::Warning("DontDestroyOnLoad keeps root objects only; '{}' has a parent",
-                     object.name());
+        Log::Warning("DontDestroyOnLoad keeps root objects only; '{}' has a parent", object.name());
         return;
     }
     object.keptAcrossLoads_ = true;
@@ -243,7 +255,8 @@ void World::TearDownObject(GameObject& object) {
         }
     }
     for (GameObject* o : subtree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) TearDownComponent(*o->components_[i]);
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            TearDownComponent(*o->components_[i]);
     }
     if (Transform* parent = object.transform_.parent_) {
         auto& siblings = parent->children_;
@@ -253,7 +266,8 @@ void World::TearDownObject(GameObject& object) {
     // Children first, so no object outlives a parent it points to.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
-        for (auto& c : o->components_) FreeComponent(*c);
+        for (auto& c : o->components_)
+            FreeComponent(*c);
         o->life_.reset();
         const size_t index = o->worldIndex_;
         o->transform_.children_.clear();
@@ -282,7 +296,8 @@ void World::ProcessDestroys() {
         components.swap(destroyComponentQueue_);
         for (const Ref<Component>& ref : components) {
             Component* c = ref.get();
-            if (c == nullptr || c->gameObject_->destroyRequested_) continue;  // goes with its object
+            if (c == nullptr || c->gameObject_->destroyRequested_)
+                continue;  // goes with its object
             TearDownComponent(*c);
             FreeComponent(*c);
             auto& list = c->gameObject_->components_;
@@ -331,7 +346,8 @@ void World::BroadcastPause(bool paused) {
         if (!o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (c.liveEnabled_) Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+            if (c.liveEnabled_)
+                Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
         }
     }
 }
@@ -358,7 +374,8 @@ GameObject* World::Find(std::string_view name) const {
     const size_t slash = name.find('/', name.starts_with('/') ? 1 : 0);
     const bool rootOnly = name.starts_with('/');
     if (rootOnly) name.remove_prefix(1);
-    const std::string_view head = slash == std::string_view::npos ? name : name.substr(0, slash - (rootOnly ? 1 : 0));
+    const std::string_view head =
+        slash == std::string_view::npos ? name : name.substr(0, slash - (rootOnly ? 1 : 0));
     for (const auto& o : objects_) {
         if (!o || o->destroyRequested_ || !o->activeInHierarchy() || o->name_ != head) continue;
         if (rootOnly && o->transform_.parent_ != nullptr) continue;
@@ -379,7 +396,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (o && !o->destroyRequested_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (o && !o->destroyRequested_ && o->tag_ == tag && o->activeInHierarchy())
+            out.push_back(o.get());
     }
     return out;
 }

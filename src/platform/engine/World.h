@@ -19,7 +19,7 @@ namespace pinehunt {
 class Device;
 
 class World {
-public:
+  public:
     explicit World(Device& device);
     ~World();
     World(const World&) = delete;
@@ -42,7 +42,8 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (!o || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (!o || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy()))
+                continue;
             if (T* t = o->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -51,8 +52,10 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (!o || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            if (!o || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy()))
+                continue;
+            for (T* t : o->GetComponents<T>())
+                out.push_back(t);
         }
         return out;
     }
@@ -83,7 +86,7 @@ public:
     int activeSceneHandle() const { return activeSceneHandle_; }
     void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     enum ListKind { kFixed = 0, kUpdate = 1, kLate = 2, kGui = 3 };
@@ -120,20 +123,26 @@ private:
 
 // Opens a build on the current device's world for a scope (scene and template builders).
 class BuildScope {
-public:
+  public:
     explicit BuildScope(World& world) : world_(world) { world_.BeginBuild(); }
     ~BuildScope() { world_.EndBuild(); }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
-private:
+  private:
     World& world_;
 };
 
 // The current device's world, for game code.
 World& CurrentWorld();
-inline void Destroy(GameObject& object, float delay = 0) { CurrentWorld().Destroy(object, delay); }
-inline void Destroy(Component& component) { CurrentWorld().Destroy(component); }
-inline void DontDestroyOnLoad(GameObject& object) { CurrentWorld().DontDestroyOnLoad(object); }
+inline void Destroy(GameObject& object, float delay = 0) {
+    CurrentWorld().Destroy(object, delay);
+}
+inline void Destroy(Component& component) {
+    CurrentWorld().Destroy(component);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    CurrentWorld().DontDestroyOnLoad(object);
+}
 
 }  // namespace pinehunt
