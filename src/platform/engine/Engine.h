@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Ray.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Runner.h"
@@ -21,3 +22,5 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/WorkQueue.h"
 #include "platform/engine/World.h"
+#include "platform/engine/media/Media.h"
+#include "platform/engine/ui/Ui.h"

@@ -107,6 +107,14 @@ Transform* Transform::Find(std::string_view childName) const {
     return nullptr;
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    const size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), s.size());
+    s.insert(s.begin() + static_cast<long>(at), this);
+}
+
 int Transform::GetSiblingIndex() const {
     if (parent_ == nullptr) return 0;
     const auto& s = parent_->children_;

@@ -67,6 +67,11 @@ class Transform {
     Transform* Find(std::string_view childName) const;  // direct children; "a/b" descends
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
+    // Moves this transform among its parent's children (drawing order of interface
+    // widgets); an index past the end means last.
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
 
   private:
     friend class GameObject;

@@ -245,6 +245,19 @@ TEST(Transforms, ChildFollowsParentAndReparentingKeepsWorldPose) {
     EXPECT_NEAR(child.transform().position().y, 5, 1e-4);
     EXPECT_EQ(parent.transform().childCount(), 0);
 
+    // Sibling order is the drawing order of widgets; it can be changed in place.
+    GameObject& second = t.world().Create("second");
+    GameObject& third = t.world().Create("third");
+    second.transform().SetParent(&parent.transform());
+    third.transform().SetParent(&parent.transform());
+    second.transform().SetAsFirstSibling();
+    EXPECT_EQ(parent.transform().GetChild(0), &second.transform());
+    second.transform().SetAsLastSibling();
+    EXPECT_EQ(second.transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(parent.transform().GetChild(0), &third.transform());
+    second.transform().SetParent(nullptr);
+    third.transform().SetParent(nullptr);
+
     // A parent cannot become its own descendant's child.
     child.transform().SetParent(&parent.transform());
     parent.transform().SetParent(&child.transform());

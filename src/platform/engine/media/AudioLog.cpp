@@ -1,0 +1,28 @@
+#include "platform/engine/media/AudioLog.h"
+
+#include <limits>
+
+namespace pinehunt {
+
+void AudioHistory::Add(AudioRecord record) {
+    if (total_ < std::numeric_limits<int64_t>::max()) ++total_;
+    records_.push_back(std::move(record));
+    while (records_.size() > limit_)
+        records_.pop_front();
+}
+
+int AudioHistory::Count(AudioAction action, const std::string& clip) const {
+    int n = 0;
+    for (const auto& r : records_) {
+        if (r.action == action && (clip.empty() || r.clip == clip)) ++n;
+    }
+    return n;
+}
+
+void AudioHistory::setLimit(size_t limit) {
+    limit_ = limit;
+    while (records_.size() > limit_)
+        records_.pop_front();
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,28 @@
+#include "platform/engine/ui/Canvas.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace pinehunt {
+
+Canvas& Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    return *root;
+}
+
+Canvas* Canvas::Enclosing(const GameObject& object) {
+    return object.GetComponentInParent<Canvas>();
+}
+
+bool Canvas::IsShown(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        for (const Canvas* c : t->gameObject().GetComponents<Canvas>()) {
+            if (!c->enabled()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace pinehunt

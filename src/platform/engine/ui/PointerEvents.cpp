@@ -1,0 +1,105 @@
+#include "platform/engine/ui/PointerEvents.h"
+
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+
+namespace pinehunt {
+
+namespace {
+
+template <typename Handler>
+std::vector<Ref<Component>> HandlersOn(const GameObject& object) {
+    std::vector<Ref<Component>> out;
+    for (const auto& c : object.components()) {
+        if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) {
+            out.emplace_back(c.get());
+        }
+    }
+    return out;
+}
+
+// The nearest object from `from` upwards with a live handler of the kind.
+template <typename Handler>
+GameObject* NearestHandlerObject(GameObject& from) {
+    for (Transform* t = &from.transform(); t != nullptr; t = t->parent()) {
+        if (!HandlersOn<Handler>(t->gameObject()).empty()) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+// Calls every live handler of the kind on `object`; each is checked again just before its
+// call, since an earlier handler may disable it.
+template <typename Handler, typename Call>
+void Deliver(GameObject* object, Call call) {
+    if (object == nullptr) return;
+    for (const Ref<Component>& ref : HandlersOn<Handler>(*object)) {
+        Component* c = ref.get();
+        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        call(*dynamic_cast<Handler*>(c));
+    }
+}
+
+}  // namespace
+
+bool IsTouchable(const GameObject& object) {
+    return object.activeInHierarchy() && Canvas::IsShown(object) &&
+           CanvasGroup::ReceivesTouches(object);
+}
+
+PointerGesture::PointerGesture(GameObject& target, Vector2 position, int pointerId,
+                               float dragThreshold)
+    : dragThreshold_(dragThreshold) {
+    if (!IsTouchable(target)) return;
+    touched_ = true;
+    pressed_ = true;
+    target_ = &target;
+    event_.pointerId = pointerId;
+    event_.position = position;
+    event_.pressPosition = position;
+    dragTarget_ = NearestHandlerObject<DragHandler>(target);
+    Deliver<PointerDownHandler>(NearestHandlerObject<PointerDownHandler>(target),
+                                [&](PointerDownHandler& h) { h.OnPointerDown(event_); });
+}
+
+PointerGesture::~PointerGesture() {
+    if (pressed_) Release();
+}
+
+void PointerGesture::MoveTo(Vector2 position) {
+    if (!pressed_) return;
+    event_.delta = position - event_.position;
+    event_.position = position;
+    GameObject* drag = dragTarget_.get();
+    if (drag == nullptr) return;
+    if (!event_.dragging) {
+        if (glm::length(position - event_.pressPosition) < dragThreshold_) return;
+        event_.dragging = true;
+        Deliver<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(event_); });
+    }
+    Deliver<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(event_); });
+}
+
+void PointerGesture::Release() {
+    if (!pressed_) return;
+    pressed_ = false;
+    event_.delta = {0, 0};
+    GameObject* target = target_.get();
+    if (target != nullptr) {
+        Deliver<PointerUpHandler>(NearestHandlerObject<PointerUpHandler>(*target),
+                                  [&](PointerUpHandler& h) { h.OnPointerUp(event_); });
+    }
+    if (event_.dragging) {
+        if (GameObject* drag = dragTarget_.get()) {
+            Deliver<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(event_); });
+        }
+        event_.dragging = false;
+    } else if (target != nullptr && IsTouchable(*target)) {
+        Deliver<PointerClickHandler>(NearestHandlerObject<PointerClickHandler>(*target),
+                                     [&](PointerClickHandler& h) { h.OnPointerClick(event_); });
+    }
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/ui/Ui.h"
+#include "support/TestDevice.h"
+
+namespace pinehunt {
+namespace {
+
+using testing::TestDevice;
+
+// A draggable copy of a control, as the layout editor has: moves its rectangle by the
+// pointer movement in layout units and keeps a journal of the events it heard.
+class Draggable : public Component,
+                  public PointerDownHandler,
+                  public BeginDragHandler,
+                  public DragHandler,
+                  public EndDragHandler {
+  public:
+    std::vector<std::string> journal;
+    void OnPointerDown(PointerEventData&) override { journal.push_back("down"); }
+    void OnBeginDrag(PointerEventData&) override { journal.push_back("begin"); }
+    void OnDrag(PointerEventData& e) override {
+        journal.push_back("drag");
+        RectTransform* rect = GetComponent<RectTransform>();
+        const float scale = Canvas::Enclosing(gameObject())->scaleFactor;
+        rect->setAnchoredPosition(rect->anchoredPosition() + e.delta / scale);
+    }
+    void OnEndDrag(PointerEventData&) override { journal.push_back("end"); }
+};
+
+struct DragScene {
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    GameObject& copy = GameObject::Create("Copy");
+    GameObject& icon = GameObject::Create("Icon");  // the touched child
+    Draggable* draggable = nullptr;
+    RectTransform* rect = nullptr;
+
+    DragScene() {
+        canvasObject.AddComponent<Canvas>().scaleFactor = 2;
+        copy.transform().SetParent(&canvasObject.transform());
+        icon.transform().SetParent(&copy.transform());
+        rect = &copy.AddComponent<RectTransform>();
+        draggable = &copy.AddComponent<Draggable>();
+    }
+};
+
+TEST(PointerGesture, DragMovesTheElementByPointerDeltaInLayoutUnits) {
+    TestDevice device;
+    DragScene scene;
+    int clicks = 0;
+    scene.copy.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    PointerGesture gesture(scene.icon, {500, 300});
+    gesture.MoveTo({504, 300});  // below the threshold: not delivered
+    gesture.MoveTo({520, 300});  // drag begins: delta 16 px
+    gesture.MoveTo({520, 340});
+    gesture.Release();
+    EXPECT_EQ(scene.draggable->journal,
+              (std::vector<std::string>{"down", "begin", "drag", "drag", "end"}));
+    EXPECT_EQ(scene.rect->anchoredPosition(), Vector2(8, 20));
+    EXPECT_EQ(clicks, 0);  // a drag is not a click
+
+    PointerGesture tap(scene.icon, {520, 340});
+    tap.Release();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(PointerGesture, HandlerDisabledMidGestureHearsNoMore) {
+    TestDevice device;
+    DragScene scene;
+    PointerGesture gesture(scene.icon, {0, 0});
+    gesture.MoveTo({20, 0});
+    scene.draggable->setEnabled(false);
+    gesture.MoveTo({40, 0});
+    gesture.Release();
+    EXPECT_EQ(scene.draggable->journal, (std::vector<std::string>{"down", "begin", "drag"}));
+}
+
+TEST(PointerGesture, UntouchableElementReceivesNothing) {
+    TestDevice device;
+    DragScene scene;
+    scene.copy.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    PointerGesture gesture(scene.icon, {0, 0});
+    gesture.MoveTo({50, 0});
+    gesture.Release();
+    EXPECT_FALSE(gesture.touched());
+    EXPECT_TRUE(scene.draggable->journal.empty());
+}
+
+}  // namespace
+}  // namespace pinehunt
