@@ -1,0 +1,30 @@
+#pragma once
+// Where the game's content files are. The content root is the directory that holds data/;
+// it is, in order of precedence:
+//   1. the root set for the current device with SetRoot (a test giving one phone its own
+//      files),
+//   2. the environment variable PINEHUNT_CONTENT_ROOT,
+//   3. the source tree the program was built from.
+// Reading the root needs no current device (start-up code may ask).
+
+#include <filesystem>
+#include <string_view>
+
+namespace pinehunt {
+
+class ContentPaths {
+  public:
+    ContentPaths() = delete;
+
+    static std::filesystem::path Root();
+    // For the current device only; an empty path goes back to the default.
+    static void SetRoot(std::filesystem::path root);
+    static std::filesystem::path DefaultRoot();
+
+    // Root()/data
+    static std::filesystem::path DataDir();
+    // A file under data/, e.g. DataFile("gamedata.json").
+    static std::filesystem::path DataFile(std::string_view relative);
+};
+
+}  // namespace pinehunt

@@ -1,0 +1,71 @@
+// The rewarded-ad dispatch of Constants: what each reward type grants and tells.
+
+#include <string>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "profile/Constants.h"
+#include "profile/RewardTargets.h"
+#include "services/GenericPopup.h"
+
+namespace pinehunt {
+
+namespace {
+
+constexpr const char* kWindow = "popup";
+constexpr const char* kSmallWindow = "smallPopup";
+constexpr const char* kCongratulations = "CONGRATULATIONS";
+
+void Show(const char* window, const std::string& heading, const std::string& text, bool autoClose) {
+    GenericPopup* popups = GenericPopup::instance();
+    if (popups == nullptr) {
+        Log::Warning("no popup service to show \"{}\" in {}", heading, window);
+        return;
+    }
+    popups->ShowPopup(window, heading, text, autoClose);
+}
+
+}  // namespace
+
+void Constants::RewardedAd(const std::string& _rewardType, int _reward) {
+    RewardTargets& targets = RewardTargets::Current();
+    if (_rewardType == "continue") {
+        targets.ReviveMe();
+        targets.HideHealOffers();
+    } else if (_rewardType == "EventReward") {
+        run().onRewardComplete.Invoke();
+        Show(kWindow, kCongratulations, "Reward Given Successfully.", false);
+    } else if (_rewardType == "free_coins") {
+        targets.OnFreeCoins();
+    } else if (_rewardType == "doubleReward") {
+        AddCoins(_reward);
+        targets.RefreshCoins();
+        Show(kWindow, kCongratulations,
+             std::to_string(_reward) + " Extra Coins Given Successfully.", false);
+    } else if (_rewardType == "rewardedAmo") {
+        targets.RewardedAmo(false);
+        Show(kSmallWindow, kCongratulations, "Bullets Are Rewarded", true);
+    } else if (_rewardType == "rewardedGernade") {
+        targets.RewardedAmo(true);
+        Show(kSmallWindow, kCongratulations, "Grenades Are Rewarded", true);
+    } else if (_rewardType == "rewardedHealth") {
+        targets.HealPlayer(300);
+        targets.HideHealOffers();
+        Show(kSmallWindow, kCongratulations, "Health Refill completely", true);
+    } else if (_rewardType == "TestWeapon") {
+        targets.UseTestingWeapon();
+        targets.ShowTestWeaponUnlocked();
+    }
+}
+
+void Constants::RewardedAdFailedShow(const std::string& _rewardType, int /*_reward*/,
+                                     bool UserClosedAd) {
+    if (_rewardType == "cash") {
+        Show(kWindow, "Oops",
+             UserClosedAd ? "Watch complete Ad To Get Reward" : "Ads Not Avaiable Try Agiain Later",
+             false);
+    }
+    Time::setTimeScale(1);
+}
+
+}  // namespace pinehunt
