@@ -1,0 +1,124 @@
+#include "platform/net/AnimatorSync.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace pinehunt {
+
+void AnimatorSync::FireTrigger(const std::string& name) {
+    if (Animator* a = animator_.get()) a->SetTrigger(name);
+    if (view_ != nullptr && view_->IsMine()) pendingTriggers_.push_back(name);
+}
+
+void AnimatorSync::Awake() {
+    animator_ = GetComponent<Animator>();
+    if (!animator_) Log::Error("AnimatorSync on '{}' has no Animator", gameObject().name());
+    view_ = GetComponentInParent<NetworkView>();
+    if (view_ == nullptr) {
+        Log::Error("AnimatorSync on '{}' has no NetworkView above it", gameObject().name());
+        return;
+    }
+    view_->Observe(*this);
+}
+
+void AnimatorSync::OnDestroy() {
+    if (view_ != nullptr) view_->StopObserving(*this);
+}
+
+void AnimatorSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*info*/) {
+    if (stream.isWriting()) {
+        Write(stream);
+    } else {
+        Read(stream);
+    }
+}
+
+void AnimatorSync::Write(NetStream& stream) {
+    Animator* a = animator_.get();
+    std::vector<std::string> triggers = std::move(pendingTriggers_);
+    pendingTriggers_.clear();
+    if (a == nullptr) {
+        stream.SendNext(0);
+        stream.SendNext(triggers);
+        return;
+    }
+    int count = 0;
+    for (const AnimatorParameter& p : a->parameters()) {
+        if (p.type != AnimatorParameterType::Trigger) ++count;
+    }
+    stream.SendNext(count);
+    for (const AnimatorParameter& p : a->parameters()) {
+        switch (p.type) {
+            case AnimatorParameterType::Float:
+                stream.SendNext(p.floatValue);
+                break;
+            case AnimatorParameterType::Int:
+                stream.SendNext(p.intValue);
+                break;
+            case AnimatorParameterType::Bool:
+                stream.SendNext(p.boolValue);
+                break;
+            case AnimatorParameterType::Trigger:
+                if (p.boolValue &&
+                    std::find(triggers.begin(), triggers.end(), p.name) == triggers.end()) {
+                    triggers.push_back(p.name);
+                }
+                break;
+        }
+    }
+    stream.SendNext(triggers);
+}
+
+void AnimatorSync::Read(NetStream& stream) {
+    Animator* a = animator_.get();
+    int count = 0;
+    if (!stream.ReceiveNext(count)) return;
+    int seen = 0;
+    if (a != nullptr) {
+        for (const AnimatorParameter& p : a->parameters()) {
+            if (p.type == AnimatorParameterType::Trigger) continue;
+            if (seen == count) break;
+            ++seen;
+            switch (p.type) {
+                case AnimatorParameterType::Float: {
+                    float v;
+                    if (!stream.ReceiveNext(v)) return;
+                    if (v != p.floatValue) a->SetFloat(p.name, v);
+                    break;
+                }
+                case AnimatorParameterType::Int: {
+                    int v;
+                    if (!stream.ReceiveNext(v)) return;
+                    if (v != p.intValue) a->SetInteger(p.name, v);
+                    break;
+                }
+                case AnimatorParameterType::Bool: {
+                    bool v;
+                    if (!stream.ReceiveNext(v)) return;
+                    if (v != p.boolValue) a->SetBool(p.name, v);
+                    break;
+                }
+                case AnimatorParameterType::Trigger:
+                    break;
+            }
+        }
+    }
+    // Values this copy has no parameter for (another controller) are skipped.
+    for (; seen < count; ++seen) {
+        Value skipped;
+        if (!stream.ReceiveNext(skipped)) return;
+    }
+    std::vector<std::string> triggers;
+    if (!stream.ReceiveNext(triggers)) return;
+    if (a != nullptr) {
+        for (const std::string& t : triggers) {
+            if (a->HasParameter(t, AnimatorParameterType::Trigger) && !a->IsTriggerSet(t)) {
+                a->SetTrigger(t);
+            }
+        }
+    }
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,543 @@
+#include "platform/net/NetworkClient.h"
+
+#include <algorithm>
+
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/RoomService.h"
+
+namespace pinehunt {
+
+using wire::MsgKind;
+
+namespace {
+constexpr double kPingInterval = 1.0;
+// Seconds without hearing from the service before the client gives up.
+constexpr double kClientTimeout = 10.0;
+}  // namespace
+
+NetworkClient::~NetworkClient() {
+    if (conn_) conn_->closedByClient = true;
+}
+
+NetworkClient& NetworkClient::Current() {
+    return Of(Device::current());
+}
+NetworkClient& NetworkClient::Of(Device& device) {
+    NetworkClient& client = device.Service<NetworkClient>();
+    client.device_ = &device;
+    return client;
+}
+
+double NetworkClient::localTime() const {
+    return device().time().unscaledTime;
+}
+
+void NetworkClient::AddCallbackTarget(NetworkCallbacks& target) {
+    if (std::find(targets_.begin(), targets_.end(), &target) == targets_.end()) {
+        targets_.push_back(&target);
+    }
+}
+
+void NetworkClient::RemoveCallbackTarget(NetworkCallbacks& target) {
+    std::erase(targets_, &target);
+}
+
+bool NetworkClient::isConnected() const {
+    if (offline_) return true;
+    return state_ != ClientState::Disconnected && state_ != ClientState::Connecting &&
+           state_ != ClientState::Disconnecting;
+}
+
+bool NetworkClient::isConnectedAndReady() const {
+    if (offline_) return true;
+    return state_ == ClientState::ConnectedToMaster || state_ == ClientState::InLobby ||
+           state_ == ClientState::Joined;
+}
+
+std::string NetworkClient::bestRegionSummaryInPreferences() const {
+    return device().prefs().GetString(kBestRegionSummaryKey, "");
+}
+
+double NetworkClient::serverTime() const {
+    return serverTimeBase_ + (localTime() - serverTimeHeardAt_);
+}
+
+bool NetworkClient::RequireState(const char* operation, bool ok) const {
+    if (!ok) {
+        Log::Error("{} is not possible now: the client is {}", operation, ClientStateName(state_));
+    }
+    return ok;
+}
+
+// --- connection -----------------------------------------------------------------------
+
+bool NetworkClient::ConnectUsingSettings() {
+    return BeginConnect(settings_.fixedRegion);
+}
+
+bool NetworkClient::ConnectToRegion(std::string_view regionCode) {
+    return BeginConnect(std::string(regionCode));
+}
+
+bool NetworkClient::BeginConnect(std::string region) {
+    if (offline_) {
+        Log::Warning("Connect ignored: the client is in offline mode");
+        return false;
+    }
+    if (!RequireState("Connect", state_ == ClientState::Disconnected)) return false;
+    state_ = ClientState::Connecting;
+    conn_ = service_ != nullptr ? service_->Connect() : nullptr;
+    if (!conn_) {
+        pendingDisconnect_ = DisconnectCause::ExceptionOnConnect;
+        return true;
+    }
+    region_.clear();
+    reliableOut_.clear();
+    unreliableOut_.clear();
+    DropIncoming();
+    bytesReceived_ = 0;
+    lastReceivedAt_ = localTime();
+    lastPingAt_ = localTime();
+    nextSendAt_ = 0;
+    Queue(
+        wire::Hello{settings_.appId, settings_.appVersion, std::move(region), nickName_, userId_});
+    return true;
+}
+
+void NetworkClient::Disconnect() {
+    if (offline_) {
+        if (room_) LeaveRoomLocally();
+        offline_ = false;
+        state_ = ClientState::Disconnected;
+        Notify([](NetworkCallbacks& t) {
+            t.OnDisconnected(DisconnectCause::DisconnectByClientLogic);
+        });
+        return;
+    }
+    if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
+    if (room_) LeaveRoomLocally();
+    CloseConnection();
+    state_ = ClientState::Disconnecting;
+    pendingDisconnect_ = DisconnectCause::DisconnectByClientLogic;
+}
+
+void NetworkClient::CloseConnection() {
+    if (conn_) {
+        bytesSentBefore_ = bytesSent();
+        conn_->closedByClient = true;
+        conn_.reset();
+    }
+    reliableOut_.clear();
+    unreliableOut_.clear();
+    DropIncoming();
+}
+
+void NetworkClient::DropIncoming() {
+    // A message being delivered still reads its packet: free the packets only when no
+    // delivery is running.
+    incomingFront_ = incoming_.size();
+    incomingOffset_ = 0;
+    ++epoch_;
+    if (!delivering_) {
+        incoming_.clear();
+        incomingFront_ = 0;
+    }
+}
+
+void NetworkClient::FinishDisconnect(DisconnectCause cause) {
+    if (room_) LeaveRoomLocally();
+    CloseConnection();
+    region_.clear();
+    lobbyRooms_.clear();
+    state_ = ClientState::Disconnected;
+    pendingDisconnect_.reset();
+    Log::Info("Disconnected: {}", DisconnectCauseName(cause));
+    Notify([cause](NetworkCallbacks& t) { t.OnDisconnected(cause); });
+}
+
+void NetworkClient::SetNickName(std::string name) {
+    nickName_ = std::move(name);
+    if (room_) {
+        if (NetPlayer* me = FindPlayer(localActor_)) me->nickName = nickName_;
+    }
+    if (!offline_ && conn_ && state_ != ClientState::Connecting) {
+        Queue(wire::SetNickName{nickName_});
+    }
+}
+
+bool NetworkClient::SetOfflineMode(bool offline) {
+    if (offline == offline_) return true;
+    if (offline) {
+        if (state_ != ClientState::Disconnected) {
+            Log::Error("Offline mode can't be turned on while connected; disconnect first");
+            return false;
+        }
+        offline_ = true;
+        state_ = ClientState::ConnectedToMaster;
+        Notify([](NetworkCallbacks& t) { t.OnConnectedToMaster(); });
+        return true;
+    }
+    // Leaving offline mode is quiet: nothing was connected, so nothing is reported lost.
+    if (room_) LeaveRoomLocally();
+    offline_ = false;
+    state_ = ClientState::Disconnected;
+    return true;
+}
+
+void NetworkClient::SetSendRate(int perSecond) {
+    sendRate_ = std::max(1, perSecond);
+    if (serializationRate_ > sendRate_) serializationRate_ = sendRate_;
+}
+
+void NetworkClient::SetSerializationRate(int perSecond) {
+    int rate = std::max(1, perSecond);
+    if (rate > sendRate_) {
+        Log::Warning("Serialization rate {} capped at the send rate {}", rate, sendRate_);
+        rate = sendRate_;
+    }
+    serializationRate_ = rate;
+}
+
+void NetworkClient::SetLinkConditions(const LinkConditions& conditions) {
+    if (conn_) conn_->SetConditions(conditions);
+}
+
+uint64_t NetworkClient::bytesSent() const {
+    return conn_ ? conn_->up.stats().bytesSent : bytesSentBefore_;
+}
+
+// --- frame hooks ----------------------------------------------------------------------
+
+void NetworkClient::OnFrameBegin() {
+    if (pendingDisconnect_) {
+        FinishDisconnect(*pendingDisconnect_);
+        return;
+    }
+    if (!conn_) return;
+    ReceivePackets();
+    DeliverMessages();
+    if (conn_ && conn_->closedByService && incomingFront_ >= incoming_.size()) {
+        FinishDisconnect(conn_->serviceCloseCause);
+        return;
+    }
+    if (conn_ && localTime() - lastReceivedAt_ > kClientTimeout) {
+        FinishDisconnect(DisconnectCause::ClientTimeout);
+    }
+}
+
+void NetworkClient::ReceivePackets() {
+    if (incomingFront_ > 0 && incomingFront_ >= incoming_.size()) {
+        incoming_.clear();
+        incomingFront_ = 0;
+    }
+    Bytes packet;
+    while (conn_->down.Receive(conn_->serviceTime, packet)) {
+        bytesReceived_ += packet.size();
+        lastReceivedAt_ = localTime();
+        incoming_.push_back(std::move(packet));
+        packet = Bytes();
+    }
+}
+
+void NetworkClient::DeliverMessages() {
+    delivering_ = true;
+    DeliverPending();
+    delivering_ = false;
+    if (incomingFront_ >= incoming_.size()) {
+        incoming_.clear();
+        incomingFront_ = 0;
+        incomingOffset_ = 0;
+    }
+}
+
+void NetworkClient::DeliverPending() {
+    while (incomingFront_ < incoming_.size()) {
+        if (!messageQueueRunning || device().scenes().loading()) return;
+        const Bytes& packet = incoming_[incomingFront_];
+        if (incomingOffset_ >= packet.size()) {
+            ++incomingFront_;
+            incomingOffset_ = 0;
+            continue;
+        }
+        ByteReader r(packet.data() + incomingOffset_, packet.size() - incomingOffset_);
+        uint32_t length = 0;
+        ByteReader body;
+        if (!r.VarU32(length) || length == 0 || length > kMaxMessageSize || !r.Sub(length, body)) {
+            Log::Warning("Dropped the rest of a malformed packet from the service ({})",
+                         CodecErrorText(r.ok() ? CodecError::TooLong : r.error()));
+            ++incomingFront_;
+            incomingOffset_ = 0;
+            continue;
+        }
+        incomingOffset_ = static_cast<size_t>(r.position() - packet.data());
+        uint8_t kind = 0;
+        body.U8(kind);
+        const uint64_t epoch = epoch_;
+        if (!DeliverOne(static_cast<MsgKind>(kind), body)) {
+            Log::Warning("Dropped a malformed message {} from the service ({})", kind,
+                         CodecErrorText(body.error()));
+        }
+        if (epoch != epoch_) return;  // the connection or room changed under the message
+    }
+}
+
+bool NetworkClient::DeliverOne(MsgKind kind, ByteReader& body) {
+    // Room events only mean something while in the room they belong to.
+    auto roomEvent = [&]() { return room_.has_value(); };
+    switch (kind) {
+        case MsgKind::Welcome: {
+            wire::Welcome m;
+            if (!wire::ReadBody(body, m)) return false;
+            OnWelcome(m);
+            return true;
+        }
+        case MsgKind::Disconnect: {
+            wire::Disconnect m;
+            if (!wire::ReadBody(body, m)) return false;
+            const auto cause =
+                m.cause <= static_cast<uint8_t>(DisconnectCause::InvalidAuthentication)
+                    ? static_cast<DisconnectCause>(m.cause)
+                    : DisconnectCause::DisconnectByServerLogic;
+            FinishDisconnect(cause);
+            return true;
+        }
+        case MsgKind::OpFailed: {
+            wire::OpFailed m;
+            if (!wire::ReadBody(body, m)) return false;
+            OnOpFailed(m);
+            return true;
+        }
+        case MsgKind::LobbyJoined: {
+            if (!body.Finish()) return false;
+            if (state_ != ClientState::JoiningLobby && state_ != ClientState::InLobby) return true;
+            state_ = ClientState::InLobby;
+            lobbyRooms_.clear();
+            Notify([](NetworkCallbacks& t) { t.OnJoinedLobby(); });
+            return true;
+        }
+        case MsgKind::RoomList: {
+            wire::RoomList m;
+            if (!wire::ReadBody(body, m)) return false;
+            OnRoomList(m);
+            return true;
+        }
+        case MsgKind::Joined: {
+            wire::Joined m;
+            if (!wire::ReadBody(body, m)) return false;
+            OnJoined(m);
+            return true;
+        }
+        case MsgKind::PlayerJoined: {
+            wire::PlayerJoined m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnPlayerJoined(m);
+            return true;
+        }
+        case MsgKind::PlayerLeft: {
+            wire::PlayerLeft m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnPlayerLeft(m);
+            return true;
+        }
+        case MsgKind::RoomPropsChanged: {
+            wire::RoomPropsChanged m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnRoomPropsChanged(m);
+            return true;
+        }
+        case MsgKind::PlayerPropsChanged: {
+            wire::PlayerPropsChanged m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnPlayerPropsChanged(m);
+            return true;
+        }
+        case MsgKind::RoomFlagsChanged: {
+            wire::RoomFlagsChanged m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) {
+                room_->isOpen_ = (m.flags & 1) != 0;
+                room_->isVisible_ = (m.flags & 2) != 0;
+            }
+            return true;
+        }
+        case MsgKind::NickChanged: {
+            wire::NickChanged m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) {
+                if (NetPlayer* p = FindPlayer(m.actor)) p->nickName = m.nickName;
+            }
+            return true;
+        }
+        case MsgKind::RpcEvent: {
+            wire::RpcEvent m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnRpcEvent(m);
+            return true;
+        }
+        case MsgKind::InstantiateEvent: {
+            wire::InstantiateEvent m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnInstantiateEvent(m);
+            return true;
+        }
+        case MsgKind::DestroyEvent: {
+            wire::DestroyEvent m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnDestroyEvent(m);
+            return true;
+        }
+        case MsgKind::StreamEvent: {
+            wire::StreamEvent m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) OnStreamEvent(m);
+            return true;
+        }
+        case MsgKind::LevelChanged: {
+            wire::LevelChanged m;
+            if (!wire::ReadBody(body, m)) return false;
+            if (roomEvent()) SyncLevel(m.level);
+            return true;
+        }
+        case MsgKind::LeftRoom: {
+            if (!body.Finish()) return false;
+            if (state_ != ClientState::Leaving) return true;
+            state_ = ClientState::ConnectedToMaster;
+            Notify([](NetworkCallbacks& t) { t.OnLeftRoom(); });
+            if (state_ == ClientState::ConnectedToMaster) {
+                Notify([](NetworkCallbacks& t) { t.OnConnectedToMaster(); });
+            }
+            return true;
+        }
+        case MsgKind::Pong: {
+            wire::Pong m;
+            if (!wire::ReadBody(body, m)) return false;
+            const double rtt = std::max(0.0, localTime() - static_cast<double>(m.clientTime));
+            pingMs_ = static_cast<int>(std::min(rtt * 1000.0, 1e6));
+            serverTimeBase_ = m.serverTime + rtt / 2;
+            serverTimeHeardAt_ = localTime();
+            return true;
+        }
+        default:
+            body.Fail(CodecError::BadKind);
+            return false;
+    }
+}
+
+void NetworkClient::OnFrameEnd() {
+    if (offline_ || !conn_ || state_ == ClientState::Connecting) {
+        // The handshake goes out at once; nothing else is sent before the welcome.
+        if (conn_ && state_ == ClientState::Connecting) SendQueued();
+        return;
+    }
+    const double now = localTime();
+    if (room_ && now + 1e-9 >= nextSerializeAt_) {
+        nextSerializeAt_ = std::max(nextSerializeAt_ + 1.0 / serializationRate_, now);
+        WriteStreams();
+    }
+    KeepAlive();
+    if (now + 1e-9 >= nextSendAt_) {
+        nextSendAt_ = std::max(nextSendAt_ + 1.0 / sendRate_, now);
+        SendQueued();
+    }
+}
+
+void NetworkClient::KeepAlive() {
+    const double now = localTime();
+    if (now - lastPingAt_ >= kPingInterval) {
+        lastPingAt_ = now;
+        Queue(wire::Ping{static_cast<float>(now)});
+    }
+}
+
+void NetworkClient::SendQueued() {
+    if (!conn_) return;
+    if (!reliableOut_.empty()) {
+        conn_->up.Send(std::move(reliableOut_), true, conn_->serviceTime);
+        reliableOut_.clear();
+    }
+    if (!unreliableOut_.empty()) {
+        conn_->up.Send(std::move(unreliableOut_), false, conn_->serviceTime);
+        unreliableOut_.clear();
+    }
+}
+
+Bytes& NetworkClient::AcquireArgBuffer() {
+    if (argDepth_ >= argBuffers_.size()) argBuffers_.emplace_back();
+    return argBuffers_[argDepth_++];
+}
+
+// --- names ----------------------------------------------------------------------------
+
+const char* ClientStateName(ClientState state) {
+    switch (state) {
+        case ClientState::Disconnected:
+            return "disconnected";
+        case ClientState::Connecting:
+            return "connecting";
+        case ClientState::ConnectedToMaster:
+            return "connected to the master server";
+        case ClientState::JoiningLobby:
+            return "joining the lobby";
+        case ClientState::InLobby:
+            return "in the lobby";
+        case ClientState::Joining:
+            return "joining a room";
+        case ClientState::Joined:
+            return "in a room";
+        case ClientState::Leaving:
+            return "leaving a room";
+        case ClientState::Disconnecting:
+            return "disconnecting";
+    }
+    return "unknown";
+}
+
+const char* DisconnectCauseName(DisconnectCause cause) {
+    switch (cause) {
+        case DisconnectCause::None:
+            return "None";
+        case DisconnectCause::ExceptionOnConnect:
+            return "ExceptionOnConnect";
+        case DisconnectCause::Exception:
+            return "Exception";
+        case DisconnectCause::ServerTimeout:
+            return "ServerTimeout";
+        case DisconnectCause::ClientTimeout:
+            return "ClientTimeout";
+        case DisconnectCause::DisconnectByServerLogic:
+            return "DisconnectByServerLogic";
+        case DisconnectCause::InvalidRegion:
+            return "InvalidRegion";
+        case DisconnectCause::OperationNotAllowedInCurrentState:
+            return "OperationNotAllowedInCurrentState";
+        case DisconnectCause::DisconnectByClientLogic:
+            return "DisconnectByClientLogic";
+        case DisconnectCause::InvalidAuthentication:
+            return "InvalidAuthentication";
+    }
+    return "Unknown";
+}
+
+const char* RpcTargetName(RpcTarget target) {
+    switch (target) {
+        case RpcTarget::All:
+            return "All";
+        case RpcTarget::Others:
+            return "Others";
+        case RpcTarget::MasterClient:
+            return "MasterClient";
+        case RpcTarget::AllBuffered:
+            return "AllBuffered";
+        case RpcTarget::OthersBuffered:
+            return "OthersBuffered";
+        case RpcTarget::Player:
+            return "Player";
+    }
+    return "Unknown";
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,303 @@
+#pragma once
+// The device's client of the room service: the facade game code uses for connection,
+// lobby, rooms, properties, networked objects and remote calls, and the per-device service
+// that moves the messages.
+//
+// Frame hooks:
+//   OnFrameBegin  delivers the messages that have arrived, in order, and runs their
+//                 callbacks and remote calls. Delivery stops while the device's scene is
+//                 loading (and while messageQueueRunning is false); what is left waits, in
+//                 order, for a later frame.
+//   OnFrameEnd    writes the state streams of the views this client controls at the
+//                 serialization rate and sends what is queued at the send rate.
+//
+// Offline mode runs everything locally: connected without a service, a created room is
+// joined at once, the local player is master client, remote calls run locally, and every
+// callback runs inside the request.
+//
+// The RoomService given to SetRoomService must outlive its use by the client (the
+// client keeps only its connection once connected).
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Device.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/net/Link.h"
+#include "platform/net/Messages.h"
+#include "platform/net/NetRoom.h"
+#include "platform/net/NetTypes.h"
+#include "platform/net/NetworkCallbacks.h"
+
+namespace pinehunt {
+
+class RoomService;
+class NetworkView;
+class GameObject;
+
+// Where the client keeps the service's best-region summary.
+inline constexpr const char* kBestRegionSummaryKey = "pinehunt.net.bestRegionSummary";
+
+class NetworkClient : public DeviceService {
+  public:
+    NetworkClient() = default;
+    ~NetworkClient() override;
+
+    // The client of the current device / of a device.
+    static NetworkClient& Current();
+    static NetworkClient& Of(Device& device);
+
+    void SetRoomService(RoomService* service) { service_ = service; }
+
+    // --- connection ---------------------------------------------------------------------
+    ServerSettings& settings() { return settings_; }
+    // Connects to settings().fixedRegion, or to the best region when it is empty.
+    bool ConnectUsingSettings();
+    bool ConnectToRegion(std::string_view regionCode);
+    // Leaves room and service; OnDisconnected(DisconnectByClientLogic) follows on the next
+    // frame (offline: at once).
+    void Disconnect();
+
+    ClientState state() const { return state_; }
+    // Connected to the service (or in offline mode).
+    bool isConnected() const;
+    // Connected and not waiting for an answer.
+    bool isConnectedAndReady() const;
+    bool inLobby() const { return state_ == ClientState::InLobby; }
+    bool inRoom() const { return room_.has_value(); }
+    // The region of the current connection ("" when not connected or offline).
+    const std::string& cloudRegion() const { return region_; }
+    // "<best>;<code>:<ms>;..." as the service measured it, also kept in the device prefs
+    // under kBestRegionSummaryKey.
+    std::string bestRegionSummaryInPreferences() const;
+    // Round trip to the service in milliseconds (0 until measured).
+    int ping() const { return pingMs_; }
+    // The service's clock as last heard, advanced by local time since.
+    double serverTime() const;
+
+    const std::string& nickName() const { return nickName_; }
+    void SetNickName(std::string name);
+    const std::string& userId() const { return userId_; }
+    void SetUserId(std::string id) { userId_ = std::move(id); }
+
+    bool offlineMode() const { return offline_; }
+    // Refused (logged) while connected to a service.
+    bool SetOfflineMode(bool offline);
+
+    // --- lobby --------------------------------------------------------------------------
+    bool JoinLobby();
+    bool LeaveLobby();
+    // The rooms the lobby has listed, kept up to date from the room-list updates.
+    const std::map<std::string, RoomInfo>& lobbyRooms() const { return lobbyRooms_; }
+    int countOfRooms() const { return static_cast<int>(lobbyRooms_.size()); }
+
+    // --- rooms --------------------------------------------------------------------------
+    // A join secret, when given, is required from every client that joins by name.
+    bool CreateRoom(std::string name, const RoomOptions& options = {},
+                    std::string_view joinSecret = {});
+    bool JoinRoom(std::string name, std::string_view joinSecret = {});
+    // Only open, visible rooms with room left, without a join secret, whose properties
+    // hold every expected value and (when expectedMaxPlayers > 0) whose size matches.
+    bool JoinRandomRoom(const PropertyTable& expected = {}, int expectedMaxPlayers = 0);
+    bool LeaveRoom();
+
+    const NetRoom* room() const { return room_ ? &*room_ : nullptr; }
+    const NetPlayer* localPlayer() const;
+    const NetPlayer* masterClient() const;
+    bool isMasterClient() const;
+    // Actor number of the local player (0 outside a room).
+    int localActor() const { return room_ ? localActor_ : 0; }
+    std::vector<const NetPlayer*> playerList() const;
+    std::vector<const NetPlayer*> playerListOthers() const;
+
+    // Properties. Without `expected` the local cache changes at once and the service
+    // tells everyone (the setter too); with it the service refuses the change unless the
+    // current values equal the expected ones, and the cache changes only when the service
+    // says so. A null value removes a key.
+    bool SetRoomProperties(const PropertyTable& props, const PropertyTable* expected = nullptr);
+    bool SetPlayerProperties(int actorNumber, const PropertyTable& props,
+                             const PropertyTable* expected = nullptr);
+    bool SetLocalPlayerProperties(const PropertyTable& props,
+                                  const PropertyTable* expected = nullptr);
+    // Writes into the local cache only, without sending.
+    void SetLocalPlayerPropertyLocally(const Value& key, Value value);
+    bool SetRoomOpen(bool open);
+    bool SetRoomVisible(bool visible);
+
+    // --- networked objects --------------------------------------------------------------
+    // Creates the template here and on every client of the room; the object's views get
+    // ids, the local player as owner and `data`. Null (logged) outside a room or for an
+    // unknown template or one without a NetworkView.
+    GameObject* Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation,
+                            ValueArray data = {});
+    // The same, owned by the room: controlled by the master client, kept when its creator
+    // leaves. Master client only.
+    GameObject* InstantiateRoomObject(const std::string& templateName, Vector3 position,
+                                      Quaternion rotation, ValueArray data = {});
+    // Destroys a networked object here and everywhere (its owner or the master client).
+    bool Destroy(GameObject& object);
+    bool Destroy(NetworkView& view);
+
+    // --- level loading ------------------------------------------------------------------
+    // Loads a scene; delivery waits until it is loaded. With automaticallySyncScene, the
+    // master's level is loaded by every client of the room, late joiners too.
+    void LoadLevel(const std::string& sceneName);
+    bool automaticallySyncScene = false;
+    bool messageQueueRunning = true;
+
+    // --- rates --------------------------------------------------------------------------
+    int sendRate() const { return sendRate_; }
+    int serializationRate() const { return serializationRate_; }
+    // Per second, at least 1. Lowering the send rate below the serialization rate lowers
+    // that too; the serialization rate is capped at the send rate.
+    void SetSendRate(int perSecond);
+    void SetSerializationRate(int perSecond);
+
+    // --- callbacks ----------------------------------------------------------------------
+    void AddCallbackTarget(NetworkCallbacks& target);
+    void RemoveCallbackTarget(NetworkCallbacks& target);
+
+    // --- link (tests, simulator, benchmarks) --------------------------------------------
+    void SetLinkConditions(const LinkConditions& conditions);
+    // Totals over the current connection, both directions.
+    uint64_t bytesSent() const;
+    uint64_t bytesReceived() const { return bytesReceived_; }
+
+    // --- used by NetworkView ------------------------------------------------------------
+    NetworkView* FindView(int32_t viewId) const;
+    void RegisterView(NetworkView& view);
+    void UnregisterView(NetworkView& view);
+    void SendRpc(NetworkView& view, std::string_view name, RpcTarget target, int targetActor,
+                 const Bytes& args);
+    // Argument buffers for remote calls, one per nesting level of local runs.
+    Bytes& AcquireArgBuffer();
+    void ReleaseArgBuffer() { --argDepth_; }
+
+    // DeviceService hooks.
+    void OnFrameBegin() override;
+    void OnFrameEnd() override;
+    int order() const override { return -100; }
+
+  private:
+    // Runs fn on every target registered now that is still registered when its turn comes.
+    template <typename Fn>
+    void Notify(Fn&& fn) {
+        const std::vector<NetworkCallbacks*> snapshot = targets_;
+        for (NetworkCallbacks* t : snapshot) {
+            if (std::find(targets_.begin(), targets_.end(), t) == targets_.end()) continue;
+            fn(*t);
+        }
+    }
+
+    // NetworkClient.cpp: connection and frame hooks.
+    bool BeginConnect(std::string region);
+    void CloseConnection();
+    void FinishDisconnect(DisconnectCause cause);
+    void ReceivePackets();
+    void DeliverMessages();
+    void DeliverPending();
+    void DropIncoming();
+    bool DeliverOne(wire::MsgKind kind, ByteReader& body);
+    void SendQueued();
+    void KeepAlive();
+    template <typename M>
+    void Queue(const M& message) {
+        wire::AppendMessage(reliableOut_, message);
+    }
+    bool RequireState(const char* operation, bool ok) const;
+    double localTime() const;
+
+    // NetworkClient_Rooms.cpp: lobby, rooms, players, properties.
+    void OnWelcome(const wire::Welcome& m);
+    void OnRoomList(wire::RoomList& m);
+    void OnOpFailed(const wire::OpFailed& m);
+    void OnJoined(wire::Joined& m);
+    void OnPlayerJoined(wire::PlayerJoined& m);
+    void OnPlayerLeft(const wire::PlayerLeft& m);
+    void OnRoomPropsChanged(const wire::RoomPropsChanged& m);
+    void OnPlayerPropsChanged(const wire::PlayerPropsChanged& m);
+    void EnterOfflineRoom(std::string name, const RoomOptions& options, bool created);
+    void LeaveRoomLocally();
+    void UpdateMasterFlags();
+    static void ApplyProperties(PropertyTable& target, const PropertyTable& changes);
+    NetPlayer* FindPlayer(int actor);
+    void SyncLevel(const std::string& level);
+
+    // NetworkClient_Objects.cpp: views, creation, destruction, calls, streams.
+    GameObject* InstantiateInternal(const std::string& templateName, Vector3 position,
+                                    Quaternion rotation, ValueArray data, bool roomObject);
+    GameObject* CreateNetworkedObject(const wire::Instantiate& body, int creator, int owner,
+                                      bool allocateIds, std::vector<int32_t>* idsOut);
+    bool AllocateViewIds(size_t count, std::vector<int32_t>& ids);
+    void OnInstantiateEvent(wire::InstantiateEvent& m);
+    void OnDestroyEvent(const wire::DestroyEvent& m);
+    void OnRpcEvent(const wire::RpcEvent& m);
+    void OnStreamEvent(const wire::StreamEvent& m);
+    void DestroyObjectsOf(int actor);
+    void ForgetViewsOf(GameObject& object);
+    void DestroyNetworkedObject(GameObject& object);
+    void DestroyAllNetworkedObjects();
+    void WriteStreams();
+
+    // The device this client belongs to (set by Of / Current).
+    Device& device() const {
+        if (device_ == nullptr) device_ = &Device::current();
+        return *device_;
+    }
+
+    mutable Device* device_ = nullptr;
+    RoomService* service_ = nullptr;
+    std::shared_ptr<Connection> conn_;
+    ServerSettings settings_;
+    ClientState state_ = ClientState::Disconnected;
+    ClientState stateBeforeJoin_ = ClientState::ConnectedToMaster;
+    std::string region_;
+    std::string nickName_;
+    std::string userId_;
+    bool offline_ = false;
+    std::optional<DisconnectCause> pendingDisconnect_;
+
+    std::optional<NetRoom> room_;
+    int localActor_ = 0;
+    std::map<std::string, RoomInfo> lobbyRooms_;
+
+    std::vector<NetworkCallbacks*> targets_;
+    std::map<int32_t, NetworkView*> views_;
+    int32_t nextViewSerial_ = 1;
+
+    // Incoming packets not yet fully delivered; `incomingOffset_` is the read position in
+    // the first. `epoch_` changes when a disconnect or a room change drops them.
+    std::vector<Bytes> incoming_;
+    size_t incomingFront_ = 0;
+    size_t incomingOffset_ = 0;
+    uint64_t epoch_ = 0;
+    bool delivering_ = false;
+
+    Bytes reliableOut_;
+    Bytes unreliableOut_;
+    Bytes streamScratch_;
+    std::deque<Bytes> argBuffers_;  // a deque: growing keeps the outer levels' buffers in place
+    size_t argDepth_ = 0;
+    int sendRate_ = 20;
+    int serializationRate_ = 10;
+    double nextSendAt_ = 0;
+    double nextSerializeAt_ = 0;
+    int serializeTick_ = 0;
+    bool forceKeyframe_ = false;
+    double lastReceivedAt_ = 0;
+    double lastPingAt_ = -1;
+    int pingMs_ = 0;
+    double serverTimeBase_ = 0;
+    double serverTimeHeardAt_ = 0;
+    uint64_t bytesReceived_ = 0;
+    uint64_t bytesSentBefore_ = 0;
+};
+
+}  // namespace pinehunt

@@ -1,0 +1,149 @@
+#include "platform/net/NetworkView.h"
+
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/RoomService.h"
+
+namespace pinehunt {
+
+NetworkView::~NetworkView() {
+    // A view torn down without OnDestroy (device teardown) must not stay registered.
+    if (registered_) {
+        if (auto* c = gameObject().world().device().FindService<NetworkClient>()) {
+            c->UnregisterView(*this);
+        }
+    }
+}
+
+NetworkClient& NetworkView::client() const {
+    return NetworkClient::Of(gameObject().world().device());
+}
+
+Bytes& NetworkView::AcquireScratch() {
+    return client().AcquireArgBuffer();
+}
+void NetworkView::ReleaseScratch() {
+    client().ReleaseArgBuffer();
+}
+
+void NetworkView::SetSceneViewId(int32_t id) {
+    if (id <= 0 || id >= kViewIdsPerActor) {
+        Fatal("scene view id " + std::to_string(id) + " of '" + gameObject().name() +
+              "' is outside 1.." + std::to_string(kViewIdsPerActor - 1));
+    }
+    if (registered_) client().UnregisterView(*this);
+    viewId_ = id;
+    ownerActor_ = 0;
+    creatorActor_ = 0;
+    sceneView_ = true;
+    client().RegisterView(*this);
+}
+
+void NetworkView::SetupNetworked(int32_t viewId, int owner, int creator, const ValueArray& data,
+                                 const std::string& templateName) {
+    viewId_ = viewId;
+    ownerActor_ = owner;
+    creatorActor_ = creator;
+    data_ = data;
+    templateName_ = templateName;
+    client().RegisterView(*this);
+}
+
+void NetworkView::Awake() {
+    if (viewId_ != 0 && !registered_) client().RegisterView(*this);
+}
+
+void NetworkView::OnDestroy() {
+    if (registered_) client().UnregisterView(*this);
+}
+
+bool NetworkView::IsMine() const {
+    const NetworkClient& c = client();
+    if (!c.inRoom() || c.offlineMode()) return true;
+    if (viewId_ == 0) return true;  // a local object nobody else knows
+    if (ownerActor_ == 0 || ownerLeft_) return c.isMasterClient();
+    return ownerActor_ == c.localActor();
+}
+
+int NetworkView::controllerActorNumber() const {
+    const NetworkClient& c = client();
+    if (ownerActor_ != 0 && !ownerLeft_) return ownerActor_;
+    const NetRoom* room = c.room();
+    return room != nullptr ? room->masterClientId() : 0;
+}
+
+const NetPlayer* NetworkView::owner() const {
+    const NetRoom* room = client().room();
+    return room != nullptr ? room->GetPlayer(controllerActorNumber()) : nullptr;
+}
+
+void NetworkView::UnregisterRpc(std::string_view name) {
+    auto it = handlers_.find(name);
+    if (it != handlers_.end()) handlers_.erase(it);
+}
+
+bool NetworkView::HasRpc(std::string_view name) const {
+    return handlers_.find(name) != handlers_.end();
+}
+
+void NetworkView::StopObserving(const Component& component) {
+    std::erase_if(observed_, [&](const Observed& o) { return o.component.get() == &component; });
+}
+
+void NetworkView::SendArgs(std::string_view name, RpcTarget target, int actor, const Bytes& args) {
+    client().SendRpc(*this, name, target, actor, args);
+}
+
+void NetworkView::Dispatch(std::string_view name, const uint8_t* args, size_t size,
+                           const RpcInfo& info) {
+    auto it = handlers_.find(name);
+    if (it == handlers_.end() || it->second.empty()) {
+        Log::Error("Remote call '{}' on view {} ('{}') has no handler; dropped", std::string(name),
+                   viewId_, gameObject().name());
+        return;
+    }
+    RpcInfo withView = info;
+    withView.view = this;
+    // Handlers may register more while running: walk a copy.
+    const std::vector<Handler> handlers = it->second;
+    for (const Handler& h : handlers) {
+        if (!h.free && !h.owner) continue;
+        ByteReader r(args, size);
+        if (!h.invoke(r, withView)) {
+            Log::Error("Remote call '{}' on view {} dropped: arguments do not fit the handler ({})",
+                       std::string(name), viewId_, CodecErrorText(r.error()));
+        }
+    }
+}
+
+bool NetworkView::WriteState(Bytes& out, const RpcInfo& info) {
+    out.clear();
+    NetStream stream(out);
+    bool any = false;
+    for (const Observed& o : observed_) {
+        Component* c = o.component.get();
+        if (c == nullptr) continue;
+        o.observed->OnSerializeNetworkView(stream, info);
+        any = true;
+    }
+    return any && !out.empty();
+}
+
+void NetworkView::ReadState(ByteReader state, const RpcInfo& info) {
+    NetStream stream(state);
+    for (const Observed& o : observed_) {
+        Component* c = o.component.get();
+        if (c == nullptr) continue;
+        o.observed->OnSerializeNetworkView(stream, info);
+        if (!stream.ok()) break;
+    }
+    if (!stream.ok() || !stream.reader().atEnd()) {
+        Log::Warning("State of view {} dropped: {}", viewId_,
+                     stream.ok() ? "bytes left over" : CodecErrorText(stream.error()));
+    }
+}
+
+}  // namespace pinehunt

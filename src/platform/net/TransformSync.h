@@ -1,0 +1,47 @@
+#pragma once
+// Position and rotation of a networked object for its mirrored copies. On the controlling
+// client it writes the transform into the view's state stream; on the others it reads the
+// target and moves the copy towards it each frame, covering the distance in one
+// serialization interval (a jump longer than teleportDistance is taken at once).
+//
+// Stream form (compact, 11 bytes for an object inside +-512 m): a flag byte, the position
+// as three int16 in 1/64 m (or three floats when outside that range), the rotation as
+// 32-bit "smallest three" (two bits for the largest component, ten per other component).
+
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/net/NetworkView.h"
+
+namespace pinehunt {
+
+class TransformSync : public Component, public NetworkObserved {
+  public:
+    bool syncPosition = true;
+    bool syncRotation = true;
+    float teleportDistance = 10;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnSerializeNetworkView(NetStream& stream, const RpcInfo& info) override;
+
+    bool hasTarget() const { return hasTarget_; }
+    Vector3 targetPosition() const { return targetPosition_; }
+    Quaternion targetRotation() const { return targetRotation_; }
+
+    // The packing, shared with tests.
+    static uint32_t PackRotation(const Quaternion& q);
+    static Quaternion UnpackRotation(uint32_t packed);
+
+  private:
+    NetworkView* view_ = nullptr;
+    bool hasTarget_ = false;
+    Vector3 targetPosition_{0};
+    Quaternion targetRotation_{1, 0, 0, 0};
+    float moveSpeed_ = 0;  // units per second towards the target
+    float turnSpeed_ = 0;  // degrees per second towards the target
+};
+
+}  // namespace pinehunt
