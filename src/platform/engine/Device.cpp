@@ -72,6 +72,7 @@ Device::~Device() {
 }
 
 void Device::AddService(std::type_index type, std::unique_ptr<DeviceService> service) {
+    service->device_ = this;
     services_.push_back(ServiceEntry{type, std::move(service)});
     std::stable_sort(services_.begin(), services_.end(), [](const auto& a, const auto& b) {
         return a.service->order() < b.service->order();

@@ -25,6 +25,7 @@ class Random;
 class WorkQueue;
 class Application;
 class GuiFrame;
+class Device;
 
 // A per-device subsystem that takes part in the frame. Hooks run with the device current.
 class DeviceService {
@@ -40,6 +41,13 @@ class DeviceService {
     virtual void OnFrameEnd() {}
     // Order among services within one hook; lower runs first.
     virtual int order() const { return 0; }
+
+    // The device that owns this service; set right after construction, before any hook.
+    Device& device() const { return *device_; }
+
+  private:
+    friend class Device;
+    Device* device_ = nullptr;
 };
 
 struct DeviceConfig {

@@ -76,6 +76,29 @@ TEST(Devices, RunnerCallsItsHookBeforeEveryDeviceFrameWithTheDeviceNotYetCurrent
     EXPECT_EQ(hooks, 60);
 }
 
+TEST(Devices, ServicesAreMadeOncePerDeviceKnowTheirDeviceAndRunInOrder) {
+    struct Recorder : DeviceService {
+        std::vector<std::string>* out = nullptr;
+        void OnFrameBegin() override { out->push_back(device().name() + " begin"); }
+        void OnFrameEnd() override { out->push_back(device().name() + " end"); }
+    };
+    struct Early : DeviceService {
+        std::vector<std::string>* out = nullptr;
+        int order() const override { return -1; }
+        void OnFrameBegin() override { out->push_back("early"); }
+    };
+    DeviceRunner runner;
+    Device& a = runner.AddDevice("a");
+    Device& b = runner.AddDevice("b");
+    std::vector<std::string> seen;
+    a.Service<Recorder>().out = &seen;
+    a.Service<Early>().out = &seen;
+    EXPECT_EQ(&a.Service<Recorder>(), a.FindService<Recorder>());
+    EXPECT_EQ(b.FindService<Recorder>(), nullptr);
+    a.Frame(1.0f / 60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"early", "a begin", "a end"}));
+}
+
 TEST(Devices, SameSeedSameRandomSequenceDifferentDevicesDiffer) {
     auto draw = [](uint64_t seed, int index) {
         Random r(Random::DeviceSeed(seed, index));
