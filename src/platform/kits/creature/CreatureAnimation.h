@@ -1,0 +1,54 @@
+#pragma once
+// The animator parameters a creature template must have, and the creature's use of them.
+//
+// Required (a template without them is a content error; the Animator warns on each use):
+//   triggers "Dead", "Hit", "Attack", "injured", "Bait Animation Stop";
+//   bools "isDead", "injuredRecall"; integer "Weapon Type State".
+// Optional (set only when the template declares them):
+//   float "Speed" (how fast the creature moves), bool "Combat State Active" (it has a
+//   combat target), trigger "Bait Animation".
+// A creature without an Animator animates nothing and otherwise behaves the same.
+
+#include <string_view>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/media/Animator.h"
+
+namespace pinehunt {
+
+namespace CreatureAnimatorParameters {
+inline constexpr std::string_view Dead = "Dead";
+inline constexpr std::string_view Hit = "Hit";
+inline constexpr std::string_view Attack = "Attack";
+inline constexpr std::string_view Injured = "injured";
+inline constexpr std::string_view BaitAnimationStop = "Bait Animation Stop";
+inline constexpr std::string_view BaitAnimation = "Bait Animation";
+inline constexpr std::string_view IsDead = "isDead";
+inline constexpr std::string_view InjuredRecall = "injuredRecall";
+inline constexpr std::string_view WeaponTypeState = "Weapon Type State";
+inline constexpr std::string_view Speed = "Speed";
+inline constexpr std::string_view CombatStateActive = "Combat State Active";
+}  // namespace CreatureAnimatorParameters
+
+// The creature's animator, with the optional parameters looked up once.
+class CreatureAnimation {
+  public:
+    void Bind(Animator* animator);
+    Animator* animator() const { return animator_.get(); }
+
+    void Trigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
+    // Optional parameters: written only when declared and only when the value differs
+    // from the animator's (other components, such as the bait, write them too).
+    void SetSpeed(float speed);
+    void SetCombatActive(bool active);
+
+  private:
+    Ref<Animator> animator_;
+    bool hasSpeed_ = false;
+    bool hasCombat_ = false;
+};
+
+}  // namespace pinehunt

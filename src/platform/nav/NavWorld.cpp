@@ -1,0 +1,192 @@
+#include "platform/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <limits>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavDetour.h"
+#include "platform/nav/NavWorldImpl.h"
+
+namespace pinehunt {
+
+using namespace nav;
+
+NavWorld::NavWorld() : impl_(std::make_unique<Impl>()) {}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* a : impl_->agents) {
+        a->world_ = nullptr;
+        a->crowdIndex_ = -1;
+    }
+    impl_->Release();
+}
+
+int NavWorld::agentCount() const {
+    return static_cast<int>(impl_->agents.size());
+}
+
+NavWorld& Navigation::World() {
+    return Device::current().Service<NavWorld>();
+}
+
+void NavWorld::SetNavMesh(std::shared_ptr<const NavMesh> mesh) {
+    for (NavAgent* a : impl_->agents)
+        impl_->Unplace(*a);
+    impl_->Release();
+    mesh_ = std::move(mesh);
+    if (!mesh_) return;
+    impl_->query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(impl_->query->init(mesh_->detour(), kQueryNodes))) {
+        Fatal("NavWorld: Detour could not make a navmesh query");
+    }
+    impl_->filter.setIncludeFlags(kWalkFlag);
+    impl_->mesh = mesh_.get();
+    for (NavAgent* a : impl_->agents)
+        impl_->Place(*a, a->transform().position(), *this);
+}
+
+void NavWorld::Add(NavAgent& agent) {
+    agent.world_ = this;
+    impl_->agents.push_back(&agent);
+    if (mesh_) impl_->Place(agent, agent.transform().position(), *this);
+}
+
+void NavWorld::Remove(NavAgent& agent) {
+    impl_->Unplace(agent);
+    std::erase(impl_->agents, &agent);
+    agent.world_ = nullptr;
+    agent.request_ = NavAgent::Request::None;
+    agent.brakingSpeed_ = std::numeric_limits<float>::infinity();
+}
+
+void NavWorld::OnAfterUpdate() {
+    Step(Device::current().time().deltaTime);
+}
+
+void NavWorld::Step(float seconds) {
+    Impl& s = *impl_;
+    if (s.crowd == nullptr || !(seconds > 0)) return;
+
+    // 1. Agents someone else moved are re-placed where they now stand.
+    for (size_t i = 0; i < s.agents.size(); ++i) {
+        NavAgent& a = *s.agents[i];
+        if (!a.isOnNavMesh()) continue;
+        const Vector3 at = a.transform().position();
+        if (Math::Distance(at, a.lastWritten_) <= 0.01f) continue;
+        const bool hadTarget = a.request_ != NavAgent::Request::None;
+        s.Unplace(a);
+        if (s.Place(a, at, *this) && hadTarget) s.RequestTarget(a);
+    }
+
+    // 2. Steer and move.
+    s.crowd->update(seconds, nullptr);
+
+    // 3. Objects follow their agents; requests advance.
+    for (size_t i = 0; i < s.agents.size(); ++i) {
+        NavAgent& a = *s.agents[i];
+        if (!a.isOnNavMesh()) continue;
+        const dtCrowdAgent* ag = s.crowd->getAgent(a.crowdIndex_);
+        Vector3 p = ToVec(ag->npos);
+        s.WriteObject(a, p, *this);
+        if (a.updateRotation_) {
+            const Vector3 flat(ag->vel[0], 0, ag->vel[2]);
+            if (Math::Magnitude(flat) > 0.05f) {
+                Transform& t = a.transform();
+                t.setRotation(Math::RotateTowards(t.rotation(), Math::LookRotation(flat),
+                                                  a.angularSpeed_ * seconds));
+            }
+        }
+        s.AdvanceRequest(a);
+    }
+}
+
+// Queries ---------------------------------------------------------------------------------
+
+NavPath NavWorld::CalculatePath(Vector3 from, Vector3 to) {
+    NavPath path;
+    Impl& s = *impl_;
+    if (s.query == nullptr) return path;
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float start[3];
+    float end[3];
+    const float f[3] = {from.x, from.y, from.z};
+    const float t[3] = {to.x, to.y, to.z};
+    s.query->findNearestPoly(f, kPlacementHalfExtents, &s.filter, &startRef, start);
+    s.query->findNearestPoly(t, kDestinationHalfExtents, &s.filter, &endRef, end);
+    if (startRef == 0 || endRef == 0) return path;
+
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int npolys = 0;
+    const dtStatus status = s.query->findPath(startRef, endRef, start, end, &s.filter, polys.data(),
+                                              &npolys, kMaxPathPolys);
+    if (dtStatusFailed(status) || npolys == 0) return path;
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) ||
+                   polys[static_cast<size_t>(npolys - 1)] != endRef;
+    if (partial)
+        s.query->closestPointOnPoly(polys[static_cast<size_t>(npolys - 1)], end, end, nullptr);
+
+    std::vector<float> corners(kMaxCorners * 3);
+    int ncorners = 0;
+    s.query->findStraightPath(start, end, polys.data(), npolys, corners.data(), nullptr, nullptr,
+                              &ncorners, kMaxCorners);
+    for (int i = 0; i < ncorners; ++i)
+        path.corners.push_back(ToVec(&corners[static_cast<size_t>(i) * 3]));
+    path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return path;
+}
+
+std::optional<Vector3> NavWorld::SamplePosition(Vector3 position, float maxDistance) {
+    Impl& s = *impl_;
+    if (s.query == nullptr || !(maxDistance > 0)) return std::nullopt;
+    const float p[3] = {position.x, position.y, position.z};
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    s.query->findNearestPoly(p, ext, &s.filter, &ref, nearest);
+    if (ref == 0) return std::nullopt;
+    const Vector3 found = ToVec(nearest);
+    if (Math::Distance(found, position) > maxDistance) return std::nullopt;
+    return found;
+}
+
+NavRaycastHit NavWorld::Raycast(Vector3 from, Vector3 to) {
+    NavRaycastHit result;
+    result.position = to;
+    Impl& s = *impl_;
+    if (s.query == nullptr) return result;
+    const float f[3] = {from.x, from.y, from.z};
+    dtPolyRef startRef = 0;
+    float start[3];
+    s.query->findNearestPoly(f, kPlacementHalfExtents, &s.filter, &startRef, start);
+    if (startRef == 0) {
+        result.hit = true;
+        result.position = from;
+        return result;
+    }
+    const float end[3] = {to.x, to.y, to.z};
+    float hitT = 0;
+    float normal[3] = {0, 0, 0};
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int npolys = 0;
+    s.query->raycast(startRef, start, end, &s.filter, &hitT, normal, polys.data(), &npolys,
+                     kMaxPathPolys);
+    const Vector3 a = ToVec(start);
+    const Vector3 flat(to.x - a.x, 0, to.z - a.z);
+    if (hitT == FLT_MAX || hitT >= 1.0f) {
+        result.distance = Math::Magnitude(flat);
+        return result;
+    }
+    result.hit = true;
+    result.position = a + (to - a) * hitT;
+    result.normal = ToVec(normal);
+    result.distance = Math::Magnitude(flat) * hitT;
+    return result;
+}
+
+}  // namespace pinehunt

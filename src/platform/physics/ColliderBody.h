@@ -1,0 +1,36 @@
+#pragma once
+// Inside the physics library only: the Bullet object behind a collider. Including this
+// header needs Bullet's include path, which only pinehunt_physics has.
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+
+#include "platform/engine/MathUtil.h"
+#include "platform/physics/Collider.h"
+
+namespace pinehunt {
+
+struct Collider::Body {
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    Vector3 shapeScale{0};  // the world scale the shape was built for
+    btTransform lastPose = btTransform::getIdentity();
+    size_t slot = 0;  // index in the world's collider list
+};
+
+inline btVector3 ToBullet(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+inline Collider* ColliderOf(const btCollisionObject* object) {
+    return object == nullptr ? nullptr : static_cast<Collider*>(object->getUserPointer());
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,211 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <set>
+#include <unordered_map>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/ColliderBody.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/TerrainCollider.h"
+
+namespace pinehunt {
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (a == nullptr || b == nullptr) return false;
+    if (!a->isTrigger() && !b->isTrigger()) return false;
+    if (a->isStatic() && b->isStatic()) return false;
+    return ignored->count(PairKey::Of(a->id(), b->id())) == 0;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->filter.ignored = &impl_->ignored;
+    impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders normally leave before the device drops its services; any still here must
+    // not point at a world that is gone.
+    for (Collider* c : impl_->colliders) {
+        impl_->world.removeCollisionObject(&c->body_->object);
+        c->world_ = nullptr;
+    }
+}
+
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsWorld::overlapCount() const {
+    return impl_->overlaps.size();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.world_ != nullptr) return;
+    if (collider.id_ == 0) collider.id_ = impl_->nextId++;
+    Collider::Body& body = *collider.body_;
+    body.object.setUserPointer(&collider);
+    body.slot = impl_->colliders.size();
+    impl_->colliders.push_back(&collider);
+    impl_->byId[collider.id_] = &collider;
+    if (auto* terrain = dynamic_cast<TerrainCollider*>(&collider)) {
+        impl_->terrains.push_back(Impl::Terrain{terrain, &body.object});
+        body.object.setUserIndex(kTerrainObject);
+    }
+    collider.world_ = this;
+    Sync(collider, true);  // builds the shape and adds the object
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.world_ != this) return;
+    Collider::Body& body = *collider.body_;
+    if (body.object.getBroadphaseHandle() != nullptr)
+        impl_->world.removeCollisionObject(&body.object);
+    // Swap-remove from the collider list.
+    Collider* last = impl_->colliders.back();
+    impl_->colliders[body.slot] = last;
+    last->body_->slot = body.slot;
+    impl_->colliders.pop_back();
+    impl_->byId.erase(collider.id_);
+    std::erase_if(impl_->terrains, [&](const Impl::Terrain& t) { return t.collider == &collider; });
+    collider.world_ = nullptr;
+
+    // Every overlap it had ends now; only the ones whose enter was heard get an exit.
+    std::vector<Overlap> ended;
+    std::erase_if(impl_->overlaps, [&](const Overlap& o) {
+        if (!o.key.Has(collider.id_)) return false;
+        if (o.announced()) ended.push_back(o);
+        return true;
+    });
+    for (const Overlap& o : ended)
+        impl_->DeliverExits(o);
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+    std::erase_if(impl_->ignored, [&](const PairKey& k) { return k.Has(collider.id_); });
+}
+
+void PhysicsWorld::Refilter(Collider& collider) {
+    // The broadphase keeps pairs it has accepted; re-adding the object makes it ask the
+    // filter again. Overlap bookkeeping is ours, so no event comes from this.
+    Collider::Body& body = *collider.body_;
+    if (body.object.getBroadphaseHandle() == nullptr) return;
+    impl_->world.removeCollisionObject(&body.object);
+    impl_->AddObject(collider);
+}
+
+void PhysicsWorld::Sync(Collider& collider, bool force) {
+    Collider::Body& body = *collider.body_;
+    Transform& t = collider.transform();
+    const bool follows = collider.FollowsRotationAndScale();
+    const Vector3 position = t.position();
+    const Quaternion rotation = follows ? t.rotation() : Math::Identity();
+    const Vector3 scale = follows ? glm::abs(t.lossyScale()) : Vector3(1);
+
+    btTransform pose;
+    pose.setRotation(ToBullet(rotation));
+    pose.setOrigin(
+        ToBullet(position + rotation * ((collider.center_ + collider.ShapeOffset()) * scale)));
+
+    const bool rebuild = !body.shape || scale != body.shapeScale;
+    if (rebuild) {
+        if (body.object.getBroadphaseHandle() != nullptr)
+            impl_->world.removeCollisionObject(&body.object);
+        body.shape = collider.MakeShape(scale);
+        body.shapeScale = scale;
+        body.object.setCollisionShape(body.shape.get());
+        body.object.setWorldTransform(pose);
+        body.lastPose = pose;
+        impl_->AddObject(collider);
+        return;
+    }
+    if (body.object.getBroadphaseHandle() == nullptr) {
+        body.object.setWorldTransform(pose);
+        body.lastPose = pose;
+        impl_->AddObject(collider);
+        return;
+    }
+    if (!force && pose == body.lastPose) return;
+    body.object.setWorldTransform(pose);
+    body.lastPose = pose;
+    impl_->world.updateSingleAabb(&body.object);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    // Indexed: the list does not change during a sync, but stay safe if it ever does.
+    for (size_t i = 0; i < impl_->colliders.size(); ++i) {
+        Collider* c = impl_->colliders[i];
+        if (!c->isStatic()) Sync(*c, false);
+    }
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    if (a.id_ == 0) a.id_ = impl_->nextId++;
+    if (b.id_ == 0) b.id_ = impl_->nextId++;
+    const PairKey key = PairKey::Of(a.id_, b.id_);
+    const bool changed = ignore ? impl_->ignored.insert(key).second : impl_->ignored.erase(key) > 0;
+    if (!changed) return;
+    if (a.world_ == this && b.world_ == this) Refilter(a);
+}
+
+bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const {
+    if (a.id_ == 0 || b.id_ == 0) return false;
+    return impl_->ignored.count(PairKey::Of(a.id_, b.id_)) > 0;
+}
+
+// Impl ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::DeliverExits(const Overlap& overlap) {
+    if (overlap.heardA) Deliver(*overlap.a, *overlap.b, false);
+    if (overlap.heardB) Deliver(*overlap.b, *overlap.a, false);
+}
+
+Overlap* PhysicsWorld::Impl::FindOverlap(const PairKey& key) {
+    auto it = std::lower_bound(overlaps.begin(), overlaps.end(), key,
+                               [](const Overlap& o, const PairKey& k) { return o.key < k; });
+    return (it == overlaps.end() || it->key != key) ? nullptr : &*it;
+}
+
+void PhysicsWorld::Impl::AddObject(Collider& collider) {
+    btCollisionObject& object = collider.body_->object;
+    int flags = object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (collider.isStatic()) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
+                             btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool enter) {
+    GameObject& object = self.gameObject();
+    // Indexed and re-read: a handler may add components to the object.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        try {
+            if (enter) {
+                c->OnTriggerEnter(other);
+            } else {
+                c->OnTriggerExit(other);
+            }
+        } catch (const std::exception& e) {
+            Log::Error("{} of a component on '{}' failed: {}",
+                       enter ? "OnTriggerEnter" : "OnTriggerExit", object.name(), e.what());
+        } catch (...) {
+            Log::Error("{} of a component on '{}' failed",
+                       enter ? "OnTriggerEnter" : "OnTriggerExit", object.name());
+        }
+    }
+}
+
+PhysicsWorld& Physics::World() {
+    return Device::current().Service<PhysicsWorld>();
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/ForestMap.h"
+#include "support/TestDevice.h"
+
+namespace pinehunt::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using Json = nlohmann::json;
+
+std::string ForestText() {
+    std::ifstream in(ForestMap::DefaultPath());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ForestMapFile, HoldsAForestAndEveryPlaceTheMatchNeeds) {
+    const ForestMap& map = ForestMap::Shared();
+    const HeightGrid& t = *map.terrain();
+    EXPECT_GE(t.sizeX(), 400);
+    EXPECT_GE(t.sizeZ(), 400);
+    EXPECT_GT(map.trees().size(), 100u);
+    EXPECT_GT(map.rocks().size(), 10u);
+    EXPECT_GE(map.houses().size(), 2u);
+
+    EXPECT_GE(map.FPSSpawnPoint().size(), 4u);
+    EXPECT_EQ(map.bigFootSpawnPoint().size(), 4u);
+    EXPECT_THAT(map.monsterSpawnNames(),
+                ::testing::ElementsAre("Bigfoot", "Golem", "Ware Wolf", "Demon Loard"));
+    EXPECT_FALSE(map.bearSpawn().empty());
+    EXPECT_FALSE(map.wolfSpawn().empty());
+    EXPECT_FALSE(map.dearSpawn().empty());
+    ASSERT_GE(map.WayPoints().size(), 5u);
+    for (const auto& route : map.WayPoints())
+        EXPECT_GE(route.wayPoints.size(), 3u) << route.name;
+    EXPECT_GE(map.ItemSpawnPositions().size(), 12u);
+    for (const char* monster : {"Golem", "Ware Wolf", "Demon Loard", "Mad Bear"}) {
+        const MonsterRegion* region = map.Region(monster);
+        ASSERT_NE(region, nullptr) << monster;
+        EXPECT_GT(region->volume.size.x, 20) << monster;
+    }
+    EXPECT_FALSE(map.safeZones().empty());
+    EXPECT_GT(map.homeArea().size.x, 0);
+    EXPECT_FALSE(map.tutorial().animalSpawns.empty());
+    EXPECT_GT(map.tutorial().moveTarget.size.x, 0);
+    for (const MapHouse& h : map.houses()) {
+        EXPECT_TRUE(h.boundary.Contains(h.base + Vector3(0, 1, 0))) << h.name;
+        EXPECT_EQ(h.boundary.name, "HouseBoundary " + h.name);
+    }
+}
+
+TEST(ForestMapFile, TheHomeIsASafeZoneWithTheHunterSpawnsInside) {
+    const ForestMap& map = ForestMap::Shared();
+    for (const MapPlace& p : map.FPSSpawnPoint()) {
+        EXPECT_TRUE(map.homeArea().Contains(p.position + Vector3(0, 1, 0)));
+    }
+    EXPECT_TRUE(map.homeArea().Contains(map.merchant().position + Vector3(0, 1, 0)));
+}
+
+TEST(ForestMapFile, EveryPlaceStandsOnTheGround) {
+    const ForestMap& map = ForestMap::Shared();
+    std::vector<Vector3> points;
+    for (const auto* list :
+         {&map.FPSSpawnPoint(), &map.bigFootSpawnPoint(), &map.bearSpawn(), &map.wolfSpawn(),
+          &map.dearSpawn(), &map.ItemSpawnPositions(), &map.tutorial().animalSpawns}) {
+        for (const MapPlace& p : *list)
+            points.push_back(p.position);
+    }
+    for (const auto& r : map.WayPoints())
+        points.insert(points.end(), r.wayPoints.begin(), r.wayPoints.end());
+    for (const MapTree& t : map.trees())
+        points.push_back(t.base);
+    for (const Vector3& p : points)
+        EXPECT_FLOAT_EQ(p.y, map.GroundHeight(p.x, p.z)) << p.x << ", " << p.z;
+}
+
+TEST(ForestMapGround, FollowsTheHeightGrid) {
+    const ForestMap& map = ForestMap::Shared();
+    const HeightGrid& t = *map.terrain();
+    for (int r = 0; r < t.rows; r += 7) {
+        for (int c = 0; c < t.columns; c += 5) {
+            const float x = t.originX + t.spacing * static_cast<float>(c);
+            const float z = t.originZ + t.spacing * static_cast<float>(r);
+            EXPECT_FLOAT_EQ(map.GroundHeight(x, z), t.Sample(c, r));
+        }
+    }
+    // Between samples the height lies within the cell's corner heights.
+    const float x = t.originX + t.spacing * 10.3f;
+    const float z = t.originZ + t.spacing * 20.6f;
+    const float h = map.GroundHeight(x, z);
+    const float lo =
+        std::min({t.Sample(10, 20), t.Sample(11, 20), t.Sample(10, 21), t.Sample(11, 21)});
+    const float hi =
+        std::max({t.Sample(10, 20), t.Sample(11, 20), t.Sample(10, 21), t.Sample(11, 21)});
+    EXPECT_GE(h, lo);
+    EXPECT_LE(h, hi);
+}
+
+TEST(ForestMapGround, SnapsObjectsOntoIt) {
+    TestDevice device;
+    const ForestMap& map = ForestMap::Shared();
+    GameObject& o = device.world().Create("crate");
+    for (float y : {40.0f, -40.0f}) {
+        o.transform().setPosition({12, y, -30});
+        map.SnapToGround(o);
+        EXPECT_EQ(o.transform().position(), map.OnGround(12, -30));
+    }
+}
+
+void Truncate(Json& list, size_t keep) {
+    while (list.size() > keep)
+        list.erase(list.size() - 1);
+}
+
+// A change to the shipped file, and the words the message must contain.
+struct BrokenCase {
+    const char* label;
+    std::function<void(Json&)> breakIt;
+    const char* message;
+};
+
+TEST(ForestMapLoader, NamesTheFieldThatIsWrong) {
+    const Json good = Json::parse(ForestText());
+    const std::vector<BrokenCase> cases = {
+        {"missing list", [](Json& j) { j.erase("FPSSpawnPoint"); },
+         "field 'FPSSpawnPoint' is missing"},
+        {"too few hunter spawns", [](Json& j) { Truncate(j["FPSSpawnPoint"], 2); },
+         "field 'FPSSpawnPoint' needs at least 4 entries, has 2"},
+        {"monster slots",
+         [](Json& j) { j["bigFootSpawnPoint"].push_back(j["bigFootSpawnPoint"][0]); },
+         "field 'bigFootSpawnPoint' must hold exactly 4 entries"},
+        {"waypoint not a number", [](Json& j) { j["WayPoints"][2]["wayPoints"][0]["x"] = "east"; },
+         "field 'WayPoints[2].wayPoints[0].x' must be a number"},
+        {"too few routes", [](Json& j) { Truncate(j["WayPoints"], 4); },
+         "field 'WayPoints' needs at least 5 entries, has 4"},
+        {"short route", [](Json& j) { Truncate(j["WayPoints"][1]["wayPoints"], 1); },
+         "field 'WayPoints[1].wayPoints' needs at least 2 entries, has 1"},
+        {"item spot off the map", [](Json& j) { j["ItemSpawnPositions"][0]["x"] = 900; },
+         "field 'ItemSpawnPositions[0]' lies outside the terrain"},
+        {"missing region",
+         [](Json& j) {
+             auto& r = j["monsterRegions"];
+             for (size_t i = r.size(); i-- > 0;) {
+                 if (r[i]["MonsterName"] == "Mad Bear") r.erase(i);
+             }
+         },
+         "field 'monsterRegions' has no region for \"Mad Bear\""},
+        {"repeated region",
+         [](Json& j) {
+             j["monsterRegions"][1]["MonsterName"] = j["monsterRegions"][0]["MonsterName"];
+         },
+         "field 'monsterRegions[1].MonsterName' repeats"},
+        {"height count", [](Json& j) { j["terrain"]["heights"].erase(0); },
+         "field 'terrain.heights' must hold columns x rows = 4225 values, has 4224"},
+        {"height not finite", [](Json& j) { j["terrain"]["heights"][7] = nullptr; },
+         "field 'terrain.heights[7]' must be a number"},
+        {"negative radius", [](Json& j) { j["trees"][3]["radius"] = -1; },
+         "field 'trees[3].radius' must be greater than 0"},
+        {"tutorial target", [](Json& j) { j["tutorial"]["moveTarget"].erase("width"); },
+         "field 'tutorial.moveTarget.width' is missing"},
+        {"house without door room", [](Json& j) { j["houses"][0]["width"] = 1.5; },
+         "field 'houses[0].width' leaves no room for the door"},
+        {"format", [](Json& j) { j["format"] = 2; },
+         "field 'format' is 2; this build reads format 1"},
+        {"top level", [](Json& j) { j = Json::array(); }, "must hold a JSON object at the top"},
+        {"not an object", [](Json& j) { j["merchant"] = 5; }, "field 'merchant' must be an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Json broken = good;
+        c.breakIt(broken);
+        const ForestMapLoad load = ForestMap::Parse(broken.dump(), "forest.json");
+        EXPECT_FALSE(load);
+        EXPECT_THAT(load.error, HasSubstr(c.message));
+        EXPECT_THAT(load.error, ::testing::StartsWith("forest.json: "));
+    }
+    EXPECT_TRUE(ForestMap::Parse(good.dump()));
+}
+
+TEST(ForestMapLoader, RejectsWhatIsNotAMapFile) {
+    EXPECT_THAT(ForestMap::Parse("{\"format\": 1,", "a.json").error,
+                HasSubstr("a.json: is not valid JSON"));
+    EXPECT_THAT(ForestMap::Parse("", "b.json").error, HasSubstr("b.json: is not valid JSON"));
+    const ForestMapLoad missing = ForestMap::LoadFile("/nonexistent/forest.json");
+    EXPECT_FALSE(missing);
+    EXPECT_THAT(missing.error, HasSubstr("/nonexistent/forest.json: cannot be read"));
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

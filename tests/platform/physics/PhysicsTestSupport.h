@@ -1,0 +1,51 @@
+#pragma once
+// Small scenes for the collision-world tests.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/TestDevice.h"
+
+namespace pinehunt::testing {
+
+// Records the trigger events its object hears, as "enter <other>" / "exit <other>".
+class TriggerLog : public Component {
+  public:
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("enter " + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        events.push_back("exit " + other.gameObject().name());
+    }
+    std::vector<std::string> events;
+};
+
+inline GameObject& Box(World& world, const std::string& name, Vector3 position, Vector3 size,
+                       int layer = Layers::Default) {
+    GameObject& o = world.Create(name);
+    o.transform().setPosition(position);
+    o.setLayer(layer);
+    o.AddComponent<BoxCollider>(size);
+    return o;
+}
+
+inline GameObject& Sphere(World& world, const std::string& name, Vector3 position, float radius,
+                          bool trigger = false) {
+    GameObject& o = world.Create(name);
+    o.transform().setPosition(position);
+    auto& c = o.AddComponent<SphereCollider>(radius);
+    c.setTrigger(trigger);
+    return o;
+}
+
+inline std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const auto& h : hits)
+        out.push_back(h.gameObject ? h.gameObject->name() : "<gone>");
+    return out;
+}
+
+}  // namespace pinehunt::testing
