@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-RUN_ARGS ?= simulate --devices 2 --seconds 10
+RUN_ARGS ?= simulate
 
 .PHONY: run test build release bench format clean deps
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace pinehunt {
@@ -11,7 +12,14 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseDecimal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
 }
 
 }  // namespace
@@ -28,75 +36,84 @@ std::filesystem::path DefaultDataDir() {
 
 std::string UsageText() {
     return "usage: pinehunt [simulate] [options]\n"
-           "  simulate            run simulated phones on virtual time (default)\n"
+           "  simulate            play whole matches with simulated phones (default)\n"
            "  help                show this text\n"
            "options:\n"
-           "  --devices N         phones to run (1..16, default 2)\n"
-           "  --seed N            seed of the run (default 1); the same seed, the same run\n"
-           "  --seconds S         virtual seconds to run (default 10)\n"
-           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n"
-           "  --json              print the summary as JSON\n";
+           "  --players N         phones in the match, 1 to 8 (default 4)\n"
+           "  --mode coop|single  a co-op room, or one phone alone offline (default coop)\n"
+           "  --minutes M         length of the match in minutes, up to 600 (default 10)\n"
+           "  --seed S            seed of the run (default 1); the same seed, the same run\n"
+           "  --latency MS        one-way network delay of every phone, 0 to 2000 (default 0)\n"
+           "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
+           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     CommandLineOptions& o = result.options;
     o.dataDir = DefaultDataDir();
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
     size_t i = 0;
     if (i < args.size() && !args[i].starts_with("-")) {
         o.command = args[i++];
         if (o.command != "simulate" && o.command != "help") {
-            result.error = "unknown command '" + o.command + "'";
-            return result;
+            return fail("unknown command '" + o.command + "'");
         }
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                result.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--help" || a == "-h") {
             o.command = "help";
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a == "--devices") {
-            if (!value(v)) return result;
-            if (!ParseNumber(v, o.devices) || o.devices < 1 || o.devices > 16) {
-                result.error = "--devices takes a whole number from 1 to 16, not '" + v + "'";
-                return result;
+            continue;
+        }
+        const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
+                                a == "--seed" || a == "--latency" || a == "--json" ||
+                                a == "--data-dir";
+        if (!takesValue) return fail("unknown option '" + a + "'");
+        if (i + 1 >= args.size()) return fail(a + " needs a value");
+        const std::string& v = args[++i];
+        if (a == "--players") {
+            if (!ParseNumber(v, o.players) || o.players < 1 || o.players > 8) {
+                return fail("--players takes a whole number from 1 to 8, not '" + v + "'");
+            }
+        } else if (a == "--mode") {
+            if (v == "coop") {
+                o.mode = SimulationMode::Coop;
+            } else if (v == "single") {
+                o.mode = SimulationMode::Single;
+            } else {
+                return fail("--mode takes coop or single, not '" + v + "'");
+            }
+        } else if (a == "--minutes") {
+            if (!ParseDecimal(v, o.minutes) || !(o.minutes > 0) || o.minutes > 600) {
+                return fail("--minutes takes a number above 0 and up to 600, not '" + v + "'");
             }
         } else if (a == "--seed") {
-            if (!value(v)) return result;
             if (!ParseNumber(v, o.seed)) {
-                result.error = "--seed takes a non-negative whole number, not '" + v + "'";
-                return result;
+                return fail("--seed takes a non-negative whole number, not '" + v + "'");
             }
-        } else if (a == "--seconds") {
-            if (!value(v)) return result;
-            char* end = nullptr;
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 86400) {
-                result.error =
-                    "--seconds takes a number of seconds above 0 and up to 86400, not '" + v + "'";
-                return result;
+        } else if (a == "--latency") {
+            if (!ParseNumber(v, o.latencyMs) || o.latencyMs < 0 || o.latencyMs > 2000) {
+                return fail("--latency takes whole milliseconds from 0 to 2000, not '" + v + "'");
             }
+        } else if (a == "--json") {
+            if (v.empty()) return fail("--json needs a file name (or -)");
+            o.jsonFile = v;
         } else if (a == "--data-dir") {
-            if (!value(v)) return result;
-            if (v.empty()) {
-                result.error = "--data-dir needs a directory";
-                return result;
-            }
+            if (v.empty()) return fail("--data-dir needs a directory");
             o.dataDir = v;
-        } else {
-            result.error = "unknown option '" + a + "'";
-            return result;
         }
+    }
+    if (o.mode == SimulationMode::Single && o.players != 1) {
+        bool playersGiven = false;
+        for (const auto& a : args)
+            playersGiven |= a == "--players";
+        if (playersGiven)
+            return fail("--mode single plays with one phone; leave out --players or give 1");
+        o.players = 1;
     }
     return result;
 }

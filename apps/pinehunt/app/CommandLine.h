@@ -1,21 +1,26 @@
 #pragma once
 // The command line of the pinehunt program: a command and its options. Bad arguments give
-// an error text, never an exception.
+// an error text (the program prints it with the usage and exits with 2), never an exception.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pinehunt {
 
+enum class SimulationMode { Coop, Single };
+
 struct CommandLineOptions {
     std::string command = "simulate";
-    int devices = 2;
+    int players = 4;
+    SimulationMode mode = SimulationMode::Coop;
+    double minutes = 10;
     uint64_t seed = 1;
-    double seconds = 10;
-    bool json = false;
-    std::filesystem::path dataDir;  // default: under the user's data home
+    int latencyMs = 0;
+    std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
+    std::filesystem::path dataDir;                  // default: under the user's data home
 };
 
 struct ParsedCommandLine {

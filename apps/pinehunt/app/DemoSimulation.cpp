@@ -81,9 +81,9 @@ int RunDemoSimulation(const CommandLineOptions& options) {
     DeviceRunner::Options runnerOptions;
     runnerOptions.seed = options.seed;
     runnerOptions.dataDir = options.dataDir;
-    runnerOptions.echoLevel = options.json ? LogLevel::Warning : LogLevel::Info;
+    runnerOptions.echoLevel = LogLevel::Info;
     DeviceRunner runner(runnerOptions);
-    for (int i = 0; i < options.devices; ++i) {
+    for (int i = 0; i < options.players; ++i) {
         Device& device = runner.AddDevice("phone" + std::to_string(i + 1));
         RegisterDemoContent(device);
         DeviceScope scope(device);
@@ -91,33 +91,37 @@ int RunDemoSimulation(const CommandLineOptions& options) {
         device.prefs().SetInt("demoRuns", runs);
         device.scenes().LoadScene(0);
     }
-    runner.Advance(options.seconds);
+    const double seconds = options.minutes * 60;
+    runner.Advance(seconds);
 
-    std::vector<std::string> rows;
+    std::vector<std::string> table, json;
     for (const auto& device : runner.devices()) {
         DeviceScope scope(*device);
         const DemoTally& t = g_tally.get();
-        if (options.json) {
-            rows.push_back(fmt::format(
-                "{{\"device\":\"{}\",\"runs\":{},\"spawned\":{},\"retired\":{},\"walked\":{:.2f}}}",
-                device->name(), device->prefs().GetInt("demoRuns"), t.spawned, t.retired,
-                t.distanceWalked));
-        } else {
-            rows.push_back(fmt::format("{:<10} {:>5} {:>8} {:>8} {:>10.1f}", device->name(),
-                                       device->prefs().GetInt("demoRuns"), t.spawned, t.retired,
-                                       t.distanceWalked));
-        }
+        const int runs = device->prefs().GetInt("demoRuns");
+        json.push_back(fmt::format(
+            "{{\"device\":\"{}\",\"runs\":{},\"spawned\":{},\"retired\":{},\"walked\":{:.2f}}}",
+            device->name(), runs, t.spawned, t.retired, t.distanceWalked));
+        table.push_back(fmt::format("{:<10} {:>5} {:>8} {:>8} {:>10.1f}", device->name(), runs,
+                                    t.spawned, t.retired, t.distanceWalked));
         device->Quit();
     }
-    if (options.json) {
-        std::printf("{\"seed\":%llu,\"seconds\":%.2f,\"devices\":[%s]}\n",
-                    static_cast<unsigned long long>(options.seed), options.seconds,
-                    fmt::format("{}", fmt::join(rows, ",")).c_str());
-    } else {
-        std::printf("\n%-10s %5s %8s %8s %10s\n", "device", "runs", "spawned", "retired",
-                    "walked m");
-        for (const auto& r : rows)
-            std::printf("%s\n", r.c_str());
+    std::printf("\n%-10s %5s %8s %8s %10s\n", "device", "runs", "spawned", "retired", "walked m");
+    for (const auto& r : table)
+        std::printf("%s\n", r.c_str());
+    if (options.jsonFile) {
+        const std::string text =
+            fmt::format("{{\"seed\":{},\"seconds\":{:.2f},\"devices\":[{}]}}\n", options.seed,
+                        seconds, fmt::join(json, ","));
+        if (*options.jsonFile == "-") {
+            std::fputs(text.c_str(), stdout);
+        } else if (FILE* f = std::fopen(options.jsonFile->c_str(), "w")) {
+            std::fputs(text.c_str(), f);
+            std::fclose(f);
+        } else {
+            std::fprintf(stderr, "pinehunt: cannot write %s\n", options.jsonFile->c_str());
+            return 1;
+        }
     }
     return 0;
 }
