@@ -149,6 +149,10 @@ void NetworkClient::DropIncoming() {
 }
 
 void NetworkClient::FinishDisconnect(DisconnectCause cause) {
+    // A connection lost while in a room takes the room with it: the game hears that it
+    // left the room (a match returns to the menu) before it hears the disconnection. A
+    // client that disconnects on purpose has already given the room up.
+    const bool roomLost = room_.has_value() && cause != DisconnectCause::DisconnectByClientLogic;
     if (room_) LeaveRoomLocally();
     CloseConnection();
     region_.clear();
@@ -156,6 +160,7 @@ void NetworkClient::FinishDisconnect(DisconnectCause cause) {
     state_ = ClientState::Disconnected;
     pendingDisconnect_.reset();
     Log::Info("Disconnected: {}", DisconnectCauseName(cause));
+    if (roomLost) Notify([](NetworkCallbacks& t) { t.OnLeftRoom(); });
     Notify([cause](NetworkCallbacks& t) { t.OnDisconnected(cause); });
 }
 

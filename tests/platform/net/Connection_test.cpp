@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                   10.5, DisconnectCause::ClientTimeout}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(Connection, ALostConnectionReportsTheRoomLeftBeforeTheDisconnection) {
+    NetTestWorld w(2);
+    w.CreateRoom(0, "r1");
+    w.JoinRoom(1, "r1");
+    EXPECT_EQ(w.service.DisconnectUser("user-a"), 1);
+    w.Advance(0.2);
+    const auto& lines = w.journal(0).lines;
+    const auto left = std::find(lines.begin(), lines.end(), "left-room");
+    const auto gone = std::find(lines.begin(), lines.end(), "disconnected:DisconnectByServerLogic");
+    ASSERT_NE(left, lines.end());
+    ASSERT_NE(gone, lines.end());
+    EXPECT_LT(left, gone);
+    EXPECT_FALSE(w.client(0).inRoom());
+
+    // Disconnecting on purpose reports only the disconnection.
+    w.On(1, [](NetworkClient& c) {
+        c.Disconnect();
+        return 0;
+    });
+    w.Advance(0.2);
+    EXPECT_EQ(std::count(w.journal(1).lines.begin(), w.journal(1).lines.end(), "left-room"), 0);
+}
+
 TEST(Connection, ServerTimeoutWhenTheServiceStopsHearingTheClient) {
     NetTestWorld w(2);
     w.CreateRoom(0, "r1");
