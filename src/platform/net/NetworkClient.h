@@ -233,8 +233,10 @@ class NetworkClient : public DeviceService {
     // NetworkClient_Objects.cpp: views, creation, destruction, calls, streams.
     GameObject* InstantiateInternal(const std::string& templateName, Vector3 position,
                                     Quaternion rotation, ValueArray data, bool roomObject);
+    // `beforeWake` runs once the views have their ids, before the object's components wake.
     GameObject* CreateNetworkedObject(const wire::Instantiate& body, int creator, int owner,
-                                      bool allocateIds, std::vector<int32_t>* idsOut);
+                                      bool allocateIds, std::vector<int32_t>* idsOut,
+                                      const std::function<void()>& beforeWake = {});
     bool AllocateViewIds(size_t count, std::vector<int32_t>& ids);
     void OnInstantiateEvent(wire::InstantiateEvent& m);
     void OnDestroyEvent(const wire::DestroyEvent& m);

@@ -84,20 +84,22 @@ GameObject* NetworkClient::InstantiateInternal(const std::string& templateName, 
     body.rotation = rotation;
     body.roomObject = roomObject;
     body.data = std::move(data);
+    // The creation is queued as soon as the views have their ids and before the object
+    // wakes, so a call its Awake or OnEnable sends follows the creation on the wire.
     std::vector<int32_t> ids;
     GameObject* object =
-        CreateNetworkedObject(body, localActor_, roomObject ? 0 : localActor_, true, &ids);
-    if (object == nullptr) return nullptr;
-    if (!offline_) {
-        body.viewIds = std::move(ids);
-        Queue(body);
-    }
+        CreateNetworkedObject(body, localActor_, roomObject ? 0 : localActor_, true, &ids, [&] {
+            if (offline_) return;
+            body.viewIds = ids;
+            Queue(body);
+        });
     return object;
 }
 
 GameObject* NetworkClient::CreateNetworkedObject(const wire::Instantiate& body, int creator,
                                                  int owner, bool allocateIds,
-                                                 std::vector<int32_t>* idsOut) {
+                                                 std::vector<int32_t>* idsOut,
+                                                 const std::function<void()>& beforeWake) {
     World& world = device().world();
     GameObject* object = nullptr;
     {
@@ -138,6 +140,7 @@ GameObject* NetworkClient::CreateNetworkedObject(const wire::Instantiate& body, 
             views[i]->SetupNetworked(ids[i], owner, creator, body.data, body.templateName);
         }
         if (idsOut != nullptr) *idsOut = std::move(ids);
+        if (beforeWake) beforeWake();
     }
     return object;
 }

@@ -39,6 +39,44 @@ TEST_F(Objects, PlayerObjectsCarryOwnerAndDataFromTheirFirstHook) {
     }
 }
 
+// Sends a buffered call from its Awake, as an avatar announcing itself does.
+class AnnouncesInAwake : public Component {
+  public:
+    void Awake() override {
+        NetworkView* view = GetComponent<NetworkView>();
+        if (view != nullptr && view->IsMine())
+            view->RPC("Note", RpcTarget::AllBuffered, std::string("hello"));
+    }
+};
+
+TEST_F(Objects, ACallSentWhileTheObjectWakesFollowsItsCreation) {
+    for (size_t i = 0; i < 3; ++i) {
+        if (i == 2) w.Add();
+        w.runner.device(i).templates().Register("Announcer", [](World& world) -> GameObject& {
+            GameObject& o = world.Create("Announcer");
+            o.AddComponent<NetworkView>();
+            o.AddComponent<testing::CallLog>();
+            o.AddComponent<AnnouncesInAwake>();
+            return o;
+        });
+        if (i == 1) {
+            ASSERT_NE(w.On(1,
+                           [](NetworkClient& c) {
+                               return c.Instantiate("Announcer", Vector3(0), Math::Identity(),
+                                                    ValueArray{});
+                           }),
+                      nullptr);
+            w.Settle();
+        }
+    }
+    EXPECT_TRUE(w.journal(0).Has("note:Announcer:hello from 2")) << "a client in the room";
+    w.JoinRoom(2, "r1");
+    w.Settle();
+    EXPECT_TRUE(w.journal(2).Has("note:Announcer:hello from 2"))
+        << "a late joiner, from the buffer";
+    EXPECT_FALSE(w.runner.device(0).log().Contains("dropped", LogLevel::Warning));
+}
+
 TEST_F(Objects, EveryViewOfAnObjectGetsAnId) {
     GameObject* pair = w.On(
         0, [](NetworkClient& c) { return c.Instantiate("Pair", Vector3(0), Math::Identity()); });
