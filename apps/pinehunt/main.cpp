@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/DemoSimulation.h"
+#include "app/SimulateCommand.h"
 
 int main(int argc, char** argv) {
     using namespace pinehunt;
@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    return RunDemoSimulation(parsed.options);
+    return RunSimulateCommand(parsed.options);
 }

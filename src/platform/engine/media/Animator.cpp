@@ -242,9 +242,23 @@ void Animator::LateUpdate() {
             if (TryTransition(t)) break;
         }
     }
-    for (const auto& c : gameObject().components()) {
-        auto* receiver = dynamic_cast<AnimatorIKReceiver*>(c.get());
-        if (receiver != nullptr && c->isActiveAndEnabled()) receiver->OnAnimatorIK(0);
+    // The receivers are looked up again only when the object's components change.
+    const auto& components = gameObject().components();
+    if (components.size() != ikScannedComponents_) {
+        ikScannedComponents_ = components.size();
+        ikReceivers_.clear();
+        for (const auto& c : components) {
+            if (auto* receiver = dynamic_cast<AnimatorIKReceiver*>(c.get())) {
+                ikReceivers_.push_back({Ref<Component>(c.get()), receiver});
+            }
+        }
+    }
+    for (const auto& [component, receiver] : ikReceivers_) {
+        if (!component) {
+            ikScannedComponents_ = 0;  // one left: look again next frame
+        } else if (component->isActiveAndEnabled()) {
+            receiver->OnAnimatorIK(0);
+        }
     }
 }
 

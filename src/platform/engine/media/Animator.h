@@ -25,6 +25,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/media/AnimatorController.h"
 
 namespace pinehunt {
@@ -116,6 +117,13 @@ class Animator : public Component {
     void LateUpdate() override;
 
   private:
+    struct IKReceiverEntry {
+        Ref<Component> component;
+        AnimatorIKReceiver* receiver;
+    };
+    std::vector<IKReceiverEntry> ikReceivers_;
+    size_t ikScannedComponents_ = 0;
+
     AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, const char* use);
     const AnimatorParameter* Find(std::string_view name, AnimatorParameterType type,
                                   const char* use) const;

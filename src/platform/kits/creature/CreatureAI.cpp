@@ -57,7 +57,15 @@ void CreatureAI::Start() {
 }
 
 void CreatureAI::Update() {
-    if (dead_ || !thinksHere()) return;
+    const bool here = thinksHere();
+    if (here != thoughtHere_) {
+        // A copy that mirrors another phone's creature moves with the stream, not by its
+        // agent: the agent leaves this phone's crowd until the creature is thought for
+        // here (after a hand-over of the master client).
+        thoughtHere_ = here;
+        if (mover_ && !dead_) mover_->SetActive(here);
+    }
+    if (dead_ || !here) return;
     Think(Time::time(), Time::deltaTime());
 }
 

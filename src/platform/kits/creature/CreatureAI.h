@@ -281,6 +281,7 @@ class CreatureAI : public Component {
     float TooCloseOf(CreatureWeaponType weapon) const;
 
     std::unique_ptr<CreatureMover> mover_;
+    bool thoughtHere_ = true;  // the creature thought here in the last Update
     CreatureAnimation animation_;
     std::vector<TargetEntry> potential_;
     CombatTarget combat_;

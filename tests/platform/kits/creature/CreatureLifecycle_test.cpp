@@ -226,9 +226,14 @@ TEST_F(CreatureTest, NothingIsThoughtWhereTheViewIsNotMine) {
     EXPECT_FALSE(AnimatorOf(golem).IsTriggerSet("Attack"));
     golem.OnAttackEvent(0);  // a mirrored animation event deals nothing either
     EXPECT_TRUE(hunter.hits.empty());
+    // A mirrored copy moves with the stream: its agent is out of this phone's crowd.
+    ASSERT_NE(golem.navAgent(), nullptr);
+    EXPECT_FALSE(golem.navAgent()->enabled());
 
     mine = true;  // this device became the master client
     ASSERT_TRUE(AdvanceUntil(4, [&] { return !hunter.hits.empty(); }));
+    EXPECT_TRUE(golem.navAgent()->enabled());
+    EXPECT_TRUE(golem.navAgent()->isOnNavMesh());
 }
 
 TEST_F(CreatureTest, WandersNearItsSpawnPointAndPausesBetweenWalks) {

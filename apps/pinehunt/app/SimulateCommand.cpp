@@ -1,0 +1,100 @@
+#include "app/SimulateCommand.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "sim/MatchSimulation.h"
+
+namespace pinehunt {
+
+namespace {
+
+// A one-line bar on standard error, redrawn in place; only on a terminal.
+class ProgressBar {
+  public:
+    explicit ProgressBar(bool enabled) : enabled_(enabled) {}
+    void Show(double fraction) {
+        if (!enabled_) return;
+        constexpr int kWidth = 40;
+        const int filled = static_cast<int>(fraction * kWidth + 0.5);
+        std::string bar(static_cast<size_t>(filled), '#');
+        bar.resize(kWidth, '.');
+        std::fprintf(stderr, "\r[%s] %3d%%", bar.c_str(), static_cast<int>(fraction * 100 + 0.5));
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    // Clears the bar so a line can be printed over it.
+    void Clear() {
+        if (!enabled_ || !shown_) return;
+        std::fprintf(stderr, "\r%*s\r", 48, "");
+        shown_ = false;
+    }
+
+  private:
+    bool enabled_;
+    bool shown_ = false;
+};
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return false;
+    const bool ok = std::fputs(text.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int RunSimulateCommand(const CommandLineOptions& options) {
+    ProgressBar progress(isatty(STDERR_FILENO) == 1);
+    const bool jsonToStdout = options.jsonFile && *options.jsonFile == "-";
+    FILE* out = jsonToStdout ? stderr : stdout;  // keep stdout for the JSON when asked
+
+    SimulationOptions sim;
+    sim.players = options.players;
+    sim.singlePlayer = options.mode == SimulationMode::Single;
+    sim.minutes = options.minutes;
+    sim.seed = options.seed;
+    sim.latencyMs = options.latencyMs;
+    sim.dataDir = options.dataDir;
+    sim.onEvent = [&](const std::string& line) {
+        progress.Clear();
+        std::fprintf(out, "%s\n", line.c_str());
+    };
+    sim.onProgress = [&](double f) { progress.Show(f); };
+
+    const auto started = std::chrono::steady_clock::now();
+    MatchSimulation match(sim);
+    if (!match.Start()) {
+        progress.Clear();
+        std::fprintf(stderr, "pinehunt: the match could not start: %s\n", match.error().c_str());
+        return 1;
+    }
+    match.Run();
+    SimulationSummary summary = match.Finish();
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    progress.Clear();
+
+    std::fprintf(out, "\n");
+    for (const std::string& line : summary.TableLines())
+        std::fprintf(out, "%s\n", line.c_str());
+    std::fprintf(
+        out, "\n%d main monsters and %d animals dead; room %s; %.1f simulated minutes in %.1f s\n",
+        summary.monstersKilled, summary.animalsKilled, summary.roomClosed ? "closed" : "open",
+        options.minutes, summary.wallSeconds);
+    if (options.jsonFile) {
+        const std::string json = summary.ToJson() + "\n";
+        if (jsonToStdout) {
+            std::fputs(json.c_str(), stdout);
+        } else if (!WriteFile(*options.jsonFile, json)) {
+            std::fprintf(stderr, "pinehunt: cannot write %s\n", options.jsonFile->c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,150 @@
+#include "content/MatchTemplates.h"
+
+#include "creatures/HunterTarget.h"
+
+#include <string>
+
+#include "content/WeaponsContent.h"
+#include "creatures/HunterTarget.h"
+#include "match/DropState.h"
+#include "match/NetworkPlayer.h"
+#include "match/NetworkPlayerParent.h"
+#include "match/PlayerNameTag.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/media/Camera.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/kits/player/FirstPersonBody.h"
+#include "platform/kits/player/ShotRay.h"
+#include "platform/kits/player/WeaponSet.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/TransformSync.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+
+namespace pinehunt {
+
+namespace {
+
+using namespace MatchTemplates;
+
+GameObject& Child(World& world, GameObject& parent, const std::string& name, bool active) {
+    GameObject& child = world.Create(name);
+    child.transform().SetParent(&parent.transform(), false);
+    child.SetActive(active);
+    return child;
+}
+
+GameObject& BuildPlayer1(World& world) {
+    GameObject& root = world.Create(kPlayer1);
+    root.AddComponent<NetworkView>();
+    root.AddComponent<TransformSync>();
+    root.AddComponent<NetworkPlayerParent>();
+
+    GameObject& camera = Child(world, root, kFpsCamera, false);
+    camera.transform().setLocalPosition(Vector3(0, 1.6f, 0));
+    camera.setTag("MainCamera");
+    camera.AddComponent<Camera>();
+    GameObject& effects = Child(world, root, kFpsEffects, false);
+
+    GameObject& bodyObject = Child(world, root, kFpsPlayer, false);
+    bodyObject.setTag(std::string(kPlayerTag));
+    bodyObject.setLayer(Layers::Players);
+    CapsuleCollider& capsule = bodyObject.AddComponent<CapsuleCollider>();
+    capsule.setRadius(0.4f);
+    capsule.setHeight(1.8f);
+    capsule.setCenter(Vector3(0, 0.9f, 0));
+    capsule.setKinematic(true);
+    FirstPersonBody& body = bodyObject.AddComponent<FirstPersonBody>();
+    body.maximumHitPoints = kBodyHitPoints;
+    body.hitPoints = kBodyHitPoints;
+    body.eye = camera;
+    body.deathSound = AudioClip{"death_male", 1.5f};
+    body.deathSoundAlt = AudioClip{"death_female", 1.5f};
+
+    GameObject& weaponsObject = Child(world, root, kFpsWeapons, false);
+    WeaponSet& weapons = weaponsObject.AddComponent<WeaponSet>();
+    weapons.aimObject = camera;
+    weapons.body = body;
+    WeaponsContent::Shared()->Fill(weapons);
+    GameObject& pooling = Child(world, root, kObjectPooling, false);
+
+    NetworkPlayer& player = root.AddComponent<NetworkPlayer>();
+    root.AddComponent<HunterTarget>();  // what creatures hunt, on every copy
+    player.fpsCamera = camera;
+    player.fpsEffects = effects;
+    player.fpsPlayer = bodyObject;
+    player.fpsWeapons = weaponsObject;
+    player.objectPooling = pooling;
+    player.mainCamera = camera;
+    player.skybox = Child(world, root, "Skybox", false);
+    player.NightLight = Child(world, root, "NightLight", false);
+    player.playerEffect = Child(world, camera, "NightVisionFilter", false);
+
+    GameObject& models = Child(world, root, "CharacterModels", true);
+    for (int i = 0; i < kCharacterModels; ++i) {
+        const std::string n = std::to_string(i);
+        GameObject& model = Child(world, models, "Character" + n, false);
+        PlayerNameTag& tag = model.AddComponent<PlayerNameTag>();
+        tag.setEnabled(false);
+        player.playercharacterModel.push_back(model);
+        player.playercharacterModelOther.push_back(
+            Child(world, models, "CharacterOther" + n, false));
+        GameObject& labelObject = Child(world, model, "NameLabel" + n, false);
+        labelObject.transform().setLocalPosition(Vector3(0, 2.1f, 0));
+        player.playerName.push_back(labelObject.AddComponent<Text>());
+        player.hudElement.push_back(Child(world, model, "Highlight" + n, false));
+        GameObject& trapSpot = Child(world, model, "TrapSpot" + n, true);
+        trapSpot.transform().setLocalPosition(Vector3(0, 0, 1.5f));
+        player.trapSpawningPos.push_back(trapSpot);
+    }
+    player.disableForLocal.push_back(Child(world, root, "RemoteShadow", true));
+    return root;
+}
+
+GameObject& BuildSpectator(World& world) {
+    GameObject& root = world.Create(kSpectator);
+    Camera& camera = root.AddComponent<Camera>();
+    camera.depth = 1;
+    return root;
+}
+
+GameObject& BuildWeaponDrop(World& world, const std::string& name) {
+    GameObject& drop = world.Create(name);
+    drop.setTag(std::string(kUsableTag));
+    drop.AddComponent<NetworkView>();
+    BoxCollider& box = drop.AddComponent<BoxCollider>();
+    box.setSize(Vector3(1.2f, 0.3f, 0.3f));
+    box.setKinematic(true);
+    drop.AddComponent<WeaponDropState>();
+    return drop;
+}
+
+GameObject& BuildItemDrop(World& world, const std::string& name) {
+    GameObject& item = world.Create(name);
+    item.setTag(std::string(kUsableTag));
+    item.AddComponent<NetworkView>();
+    BoxCollider& box = item.AddComponent<BoxCollider>();
+    box.setSize(Vector3(0.5f, 0.5f, 0.5f));
+    box.setKinematic(true);
+    item.AddComponent<ItemDropState>();
+    return item;
+}
+
+}  // namespace
+
+void RegisterMatchTemplates(Device& device) {
+    TemplateRegistry& templates = device.templates();
+    templates.Register(kPlayer1, [](World& w) -> GameObject& { return BuildPlayer1(w); });
+    templates.Register(kSpectator, [](World& w) -> GameObject& { return BuildSpectator(w); });
+    for (const std::string& drop : WeaponsContent::Shared()->DropTemplates()) {
+        templates.Register(drop,
+                           [drop](World& w) -> GameObject& { return BuildWeaponDrop(w, drop); });
+    }
+    for (const char* item : {kHealthDrop, kTrapDrop, kGrenadeDrop}) {
+        const std::string name = item;
+        templates.Register(name,
+                           [name](World& w) -> GameObject& { return BuildItemDrop(w, name); });
+    }
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,307 @@
+#include "content/QuestContent.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "creatures/AI_Health.h"
+#include "creatures/BigfootHandler.h"
+#include "creatures/CreatureQuestSeam.h"
+#include "match/GameManager.h"
+#include "match/SummeryPanal.h"
+#include "platform/engine/ContentPaths.h"
+#include "platform/engine/Log.h"
+#include "platform/kits/creature/CreatureAI.h"
+#include "quests/QuestData.h"
+#include "quests/QuestMarkers.h"
+
+namespace pinehunt {
+
+namespace {
+
+using nlohmann::json;
+
+struct FieldError : std::runtime_error {
+    FieldError(const std::string& field, const std::string& problem)
+        : std::runtime_error(field + ": " + problem) {}
+};
+
+// The members of one JSON object; remembers which were read so the rest are reported.
+class ObjectReader {
+  public:
+    ObjectReader(const json& value, std::string path) : value_(value), path_(std::move(path)) {
+        if (!value_.is_object()) {
+            throw FieldError(path_.empty() ? "(top level)" : path_, "expected an object");
+        }
+    }
+
+    bool Bool(const char* name) {
+        const json& v = Member(name);
+        if (!v.is_boolean()) throw FieldError(Field(name), "expected true or false");
+        return v.get<bool>();
+    }
+    int32_t Int(const char* name, int32_t min, int32_t max) {
+        const json& v = Member(name);
+        if (!v.is_number_integer()) throw FieldError(Field(name), "expected a whole number");
+        const auto n = v.get<int64_t>();
+        if (n < min || n > max) {
+            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
+        }
+        return static_cast<int32_t>(n);
+    }
+    // -1 (none) or a number from 0 to `max`.
+    int32_t NoneOrInt(const char* name, int32_t max) {
+        const int32_t n = Int(name, -1, max);
+        return n;
+    }
+    float WholeNumber(const char* name, float min, float max) {
+        const json& v = Member(name);
+        if (!v.is_number()) throw FieldError(Field(name), "expected a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) {
+            throw FieldError(Field(name), "expected a whole number");
+        }
+        if (d < min || d > max) {
+            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
+        }
+        return static_cast<float>(d);
+    }
+    std::string String(const char* name) {
+        const json& v = Member(name);
+        if (!v.is_string()) throw FieldError(Field(name), "expected a text");
+        return v.get<std::string>();
+    }
+    std::string NonEmptyString(const char* name) {
+        std::string s = String(name);
+        if (s.empty()) throw FieldError(Field(name), "must not be empty");
+        return s;
+    }
+    Color Colour(const char* name) {
+        const json& v = Member(name);
+        if (!v.is_array() || v.size() != 4) {
+            throw FieldError(Field(name), "expected [red, green, blue, alpha]");
+        }
+        float c[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!v[i].is_number() || !(v[i].get<double>() >= 0) || v[i].get<double>() > 1) {
+                throw FieldError(Field(name), "each channel must be a number from 0 to 1");
+            }
+            c[i] = v[i].get<float>();
+        }
+        return Color{c[0], c[1], c[2], c[3]};
+    }
+    const json& Array(const char* name) {
+        const json& v = Member(name);
+        if (!v.is_array()) throw FieldError(Field(name), "expected a list");
+        return v;
+    }
+    const json& Object(const char* name) { return Member(name); }
+    std::string Field(const std::string& name) const {
+        return path_.empty() ? name : path_ + "." + name;
+    }
+
+    void Finish() const {
+        for (const auto& [key, unused] : value_.items()) {
+            if (!read_.count(key)) throw FieldError(Field(key), "unknown field");
+        }
+    }
+
+  private:
+    const json& Member(const char* name) {
+        read_.insert(name);
+        const auto it = value_.find(name);
+        if (it == value_.end()) throw FieldError(Field(name), "missing");
+        return *it;
+    }
+
+    const json& value_;
+    std::string path_;
+    std::set<std::string> read_;
+};
+
+constexpr int32_t kMaxCoins = 1000000;
+constexpr int32_t kMaxItemNumber = 999;
+constexpr float kMaxSteps = 100000;
+
+QuestInfo ReadQuest(const json& value, const std::string& path) {
+    ObjectReader r(value, path);
+    QuestInfo q;
+    q.useOnlyOnce = r.Bool("useOnlyOnce");
+    q.QuestLockedDecription = r.NonEmptyString("QuestLockedDecription");
+    q.QuestUnlockDescription = r.NonEmptyString("QuestUnlockDescription");
+    q.rewardImage = r.String("rewardImage");
+    q.Rewardcash = r.NoneOrInt("Rewardcash", kMaxCoins);
+    q.weaponNumber = r.NoneOrInt("weaponNumber", kMaxItemNumber);
+    q.chemoWeaponNumber = r.NoneOrInt("chemoWeaponNumber", kMaxItemNumber);
+    q.chemoNumber = r.NoneOrInt("chemoNumber", kMaxItemNumber);
+    if (q.chemoNumber != -1 && q.chemoWeaponNumber == -1) {
+        throw FieldError(r.Field("chemoWeaponNumber"),
+                         "a camouflage reward (chemoNumber) needs the weapon it belongs to");
+    }
+    q.completeCounter = r.WholeNumber("completeCounter", -kMaxSteps, kMaxSteps);
+    r.Finish();
+    return q;
+}
+
+std::shared_ptr<QuestData> ReadSet(const json& value, const std::string& path, int atLeast) {
+    ObjectReader r(value, path);
+    auto set = std::make_shared<QuestData>();
+    set->questPrefix = r.String("questPrefix");
+    set->questCompleteColor = r.Colour("questCompleteColor");
+    set->questInProgressColor = r.Colour("questInProgressColor");
+    set->questHeadingColor = r.Colour("questHeadingColor");
+    const json& quests = r.Array("questInfo");
+    for (size_t i = 0; i < quests.size(); ++i) {
+        set->questInfo.push_back(
+            ReadQuest(quests[i], fmt::format("{}[{}]", r.Field("questInfo"), i)));
+    }
+    if (set->questCount() < atLeast) {
+        throw FieldError(r.Field("questInfo"), fmt::format("needs at least {} quests, has {}",
+                                                           atLeast, set->questCount()));
+    }
+    r.Finish();
+    return set;
+}
+
+// A reward the match summary reckons with a fixed amount must be that amount.
+int32_t SummaryReward(ObjectReader& r, const char* name, int32_t reckoned, const char* kind) {
+    const int32_t value = r.Int(name, 0, kMaxCoins);
+    if (value != reckoned) {
+        throw FieldError(r.Field(name),
+                         fmt::format("must be {}: the match summary counts {} coins per {} kill",
+                                     reckoned, reckoned, kind));
+    }
+    return value;
+}
+
+KillRewards ReadKillRewards(const json& value, const std::string& path) {
+    ObjectReader r(value, path);
+    KillRewards k;
+    k.bearKillReward = SummaryReward(r, "bearKillReward", SummeryPanal::kCoinsPerBear, "bear");
+    k.wolfKillReward = SummaryReward(r, "wolfKillReward", SummeryPanal::kCoinsPerWolf, "wolf");
+    k.pigKillReward =
+        SummaryReward(r, "pigKillReward", SummeryPanal::kCoinsPerFeralPig, "feral-pig");
+    k.playerKillReward =
+        SummaryReward(r, "playerKillReward", SummeryPanal::kCoinsPerPlayer, "player");
+    k.bigfootKillReward = r.Int("bigfootKillReward", 0, kMaxCoins);
+    k.monsterKillReward = r.Int("monsterKillReward", 0, kMaxCoins);
+    r.Finish();
+    return k;
+}
+
+std::shared_ptr<const QuestContent> ReadContent(const json& root) {
+    ObjectReader r(root, "");
+    auto content = std::make_shared<QuestContent>();
+    auto daily =
+        ReadSet(r.Object("dailyQuestData"), "dailyQuestData", QuestContentRules::kDailyQuests);
+    if (daily->questPrefix != QuestData::kDailyPrefix) {
+        throw FieldError("dailyQuestData.questPrefix",
+                         fmt::format("must be \"{}\"", QuestData::kDailyPrefix));
+    }
+    auto game = ReadSet(r.Object("GameQuestData"), "GameQuestData", QuestContentRules::kGameQuests);
+    if (game->questPrefix == QuestData::kDailyPrefix) {
+        throw FieldError("GameQuestData.questPrefix",
+                         "must differ from the daily set's, or their stored keys would clash");
+    }
+    content->killRewards = ReadKillRewards(r.Object("killRewards"), "killRewards");
+    r.Finish();
+    content->dailyQuestData = std::move(daily);
+    content->GameQuestData = std::move(game);
+    return content;
+}
+
+}  // namespace
+
+QuestContentLoadResult ParseQuestContent(std::string_view text, std::string_view source) {
+    QuestContentLoadResult result;
+    try {
+        const json root = json::parse(text);
+        result.content = ReadContent(root);
+    } catch (const json::parse_error& e) {
+        result.error = fmt::format("{}: not valid JSON: {}", source, e.what());
+    } catch (const std::exception& e) {
+        result.error = fmt::format("{}: {}", source, e.what());
+    }
+    return result;
+}
+
+QuestContentLoadResult LoadQuestContentFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        QuestContentLoadResult result;
+        result.error = fmt::format("{}: cannot be read", file.string());
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseQuestContent(text.str(), file.string());
+}
+
+const QuestContent& SharedQuestContent() {
+    static std::once_flag once;
+    static std::shared_ptr<const QuestContent> shared;
+    std::call_once(once, [] {
+        QuestContentLoadResult result = LoadQuestContentFile(ContentPaths::DataFile("quests.json"));
+        if (!result.ok()) Fatal(result.error);
+        shared = std::move(result.content);
+    });
+    return *shared;
+}
+
+void ApplyQuestContent(GameManager& manager, const QuestContent& content) {
+    manager.dailyQuestData = content.dailyQuestData;
+    manager.GameQuestData = content.GameQuestData;
+    const KillRewards& k = content.killRewards;
+    manager.bearKillReward = k.bearKillReward;
+    manager.wolfKillReward = k.wolfKillReward;
+    manager.pigKillReward = k.pigKillReward;
+    manager.playerKillReward = k.playerKillReward;
+    manager.bigfootKillReward = k.bigfootKillReward;
+    manager.monsterKillReward = k.monsterKillReward;
+    ConnectCreatureQuests();
+}
+
+void ConnectCreatureQuests() {
+    QuestMarkers& markers = QuestMarkers::Current();
+    markers.SetCreatureIndicator = [](CreatureAI& creature, bool enabled) {
+        BigfootHandler* handler = creature.GetComponent<BigfootHandler>();
+        if (handler == nullptr) {
+            Log::Warning("'{}' has no creature controller to mark", creature.AIName);
+            return;
+        }
+        handler->offSecreenIndicaterEnable = enabled;
+        // The controller's second death object is its off-screen quest indicator.
+        if (handler->ObjectToDisableOnDeath.size() < 2) return;
+        if (GameObject* indicator = handler->ObjectToDisableOnDeath[1].get()) {
+            indicator->SetActive(enabled);
+        }
+    };
+    markers.SetBotMarker = [](Component& bot, bool shown) {
+        const BotHealth* health = bot.GetComponent<BotHealth>();
+        GameObject* marker = health != nullptr ? health->hudElement.get() : nullptr;
+        if (marker != nullptr) marker->SetActive(shown);
+    };
+
+    CreatureQuestSeam& seam = CreatureQuestSeam::Current();
+    seam.EnableIndicater = [](const std::string& AIName) {
+        if (GameManager* manager = GameManager::instance()) manager->EnableIndicater(AIName);
+    };
+    seam.SetGameQuestComplete = [](int questNumber) {
+        if (GameManager* manager = GameManager::instance()) {
+            manager->SetGameQuestComplete(questNumber);
+        }
+    };
+    seam.SetDailyQuestComplete = [](int questNumber) {
+        if (GameManager* manager = GameManager::instance()) {
+            manager->SetDailyQuestComplete(questNumber);
+        }
+    };
+}
+
+}  // namespace pinehunt

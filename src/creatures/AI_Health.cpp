@@ -1,0 +1,92 @@
+// The bot's damage hooks and "SyncHealth": confirmation, reaction and the death steps.
+
+#include "creatures/AI_Health.h"
+
+#include "creatures/AI.h"
+#include "match/PlayerProperties.h"
+#include "match/PropertiesKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+
+namespace pinehunt {
+
+SoldierHealth* BotHealth::soldier() const {
+    return GetComponent<SoldierHealth>();
+}
+
+AI* BotHealth::ai() const {
+    return GetComponent<AI>();
+}
+
+float BotHealth::hitPoints() const {
+    const SoldierHealth* s = soldier();
+    return s != nullptr ? s->hitPoints : 0;
+}
+
+Event<>& BotHealth::onDie() {
+    SoldierHealth* s = soldier();
+    if (s == nullptr)
+        Fatal("content error: '" + name() + "' has a BotHealth without a SoldierHealth");
+    return s->onDie;
+}
+
+void BotHealth::Awake() {
+    SoldierHealth* s = soldier();
+    if (s == nullptr)
+        Fatal("content error: '" + name() + "' has a BotHealth without a SoldierHealth");
+    s->SetGameHooks(this);
+    if (NetworkView* view = GetComponent<NetworkView>()) {
+        view->RegisterRpc("SyncHealth", this, &BotHealth::SyncHealth);
+    }
+}
+
+void BotHealth::OnDestroy() {
+    if (SoldierHealth* s = soldier()) s->SetGameHooks(nullptr);
+}
+
+void BotHealth::CreditKill(int actorNumber) {
+    PlayerProperties::PostKill(PlayerRef{actorNumber}, PropertiesKeys::KillPlayer);
+}
+
+void BotHealth::SendHealth(int hitPoints) {
+    const NetPlayer* local = NetworkClient::Current().localPlayer();
+    const PlayerRef attacker = local != nullptr ? local->ref() : PlayerRef{0};
+    NetworkView* view = GetComponent<NetworkView>();
+    if (view != nullptr && view->networked()) {
+        view->RPC("SyncHealth", RpcTarget::All, static_cast<int32_t>(hitPoints), attacker);
+    } else {
+        // A bot outside a room confirms to itself only.
+        SyncHealth(hitPoints, attacker);
+    }
+}
+
+void BotHealth::SyncHealth(int _hitPoint, PlayerRef attacker) {
+    SoldierHealth* s = soldier();
+    if (s == nullptr) return;
+    // 1.
+    s->SetSyncedHitPoints(static_cast<float>(_hitPoint));
+    // 2. The master reacts, and at 0 runs the death once.
+    if (AI::DrivesBots()) {
+        if (AI* bot = ai()) {
+            bot->TurnOnAttacker(attacker.actorNumber != 0 ? std::optional<PlayerRef>(attacker)
+                                                          : std::nullopt);
+        }
+        if (s->hitPoints <= 0 && !deathHandled_) {
+            deathHandled_ = true;
+            s->onDie.Invoke();
+            if (AI* bot = ai(); bot != nullptr && bot->voiceSource() != nullptr) {
+                bot->voiceSource()->Stop();
+            }
+            DropLoot();
+            ScheduleRespawn();
+        }
+    }
+    // 3. Every client, once.
+    if (s->hitPoints <= 0 && !deathPresented_) {
+        deathPresented_ = true;
+        DieHere();
+    }
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,129 @@
+// Target choice, target upkeep with the sight ray, and turning on an attacker.
+
+#include <vector>
+
+#include "creatures/AI.h"
+#include "match/GameManager.h"
+#include "match/NetworkPlayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace pinehunt {
+
+namespace {
+
+bool IsUnder(const GameObject* object, const GameObject& root) {
+    return object != nullptr && object->transform().IsChildOf(root.transform());
+}
+
+}  // namespace
+
+void AI::SelectTarget() {
+    GameManager* manager = GameManager::instance();
+    if (manager == nullptr) {
+        target.reset();
+        return;
+    }
+    const Vector3 forward = transform().forward();
+    std::vector<GameObject*> accepted;
+    for (const Ref<NetworkPlayer>& avatar : manager->playersList) {
+        if (!avatar) continue;
+        GameObject* body = HunterBodyOf(*avatar);
+        if (body == nullptr) continue;
+        targetEyeHeight = kEyeHeightFactor * LocalCapsuleHeight();
+        targetPos = EyePointOf(*body);
+        const Vector3 eye = EyePosition();
+        const float d = Math::Distance(eye, targetPos);
+        if (d > attackRange) continue;
+        targetDirection = Math::Normalize(targetPos - eye);
+        targetDistance = d;
+        const bool ahead = Math::Dot(targetDirection, forward) >= kBehindDot;
+        if (ahead || d < kBehindRangeFactor * attackRange) accepted.push_back(body);
+    }
+    if (accepted.empty()) {
+        target.reset();
+        return;
+    }
+    const int pick = Device::current().random().Range(0, static_cast<int>(accepted.size()));
+    target = accepted[static_cast<size_t>(pick)];
+}
+
+void AI::CanSeeTarget() {
+    // 1. Just spawned: nothing yet.
+    if (Now() - spawnTime < kSpawnSightDelay) return;
+    // 2. A target to look at.
+    if (!target || !target->activeInHierarchy()) {
+        SelectTarget();
+        if (!target) {
+            ForgetTarget();
+            return;
+        }
+    }
+    // 3. The faction that waits to be attacked, or no local capsule to measure eyes by.
+    if ((factionNum == 1 && !playerAttacked) || LocalCapsule() == nullptr) {
+        target.reset();
+        targetVisible = false;
+        return;
+    }
+    GameObject& seen = *target;
+    targetEyeHeight = kEyeHeightFactor * LocalCapsuleHeight();
+    // The eye point is taken fresh for every ray, also during a pursuit or the attacked
+    // grace, so the ray always goes where the target is now.
+    const Vector3 eye = EyePosition();
+    targetPos = EyePointOf(seen);
+    targetDistance = Math::Distance(eye, targetPos);
+    targetDirection = Math::Normalize(targetPos - eye);
+    // 4. Range and behind re-check, outside a pursuit and outside the attacked grace.
+    if (timeout <= Now() && Now() - attackedTime > kAttackedGrace) {
+        if (targetDistance > attackRange) {
+            ForgetTarget();
+            return;
+        }
+        if (Math::Dot(targetDirection, transform().forward()) < kBehindDot &&
+            targetDistance >= kBehindRangeFactor * attackRange) {
+            sightBlocked = true;
+            playerIsBehind = true;
+            targetVisible = false;
+            return;
+        }
+    }
+    // 5. The sight ray.
+    sightBlocked = false;
+    playerIsBehind = false;
+    const std::vector<RaycastHit> hits =
+        Physics::RaycastAll(eye, targetDirection, targetDistance, searchMask);
+    for (const RaycastHit& hit : hits) {
+        const GameObject* object = hit.gameObject.get();
+        if (IsUnder(object, seen)) {
+            attackHit = hit;
+            break;
+        }
+        if (IsUnder(object, gameObject())) continue;
+        sightBlocked = true;
+        break;
+    }
+    // 6.
+    pursueTarget = sightBlocked;
+    targetVisible = !sightBlocked;
+}
+
+void AI::TurnOnAttacker(std::optional<PlayerRef> attacker) {
+    if (Now() - attackedTime <= kAttackedGrace && target) return;
+    attackedTime = Now();
+    playerAttacked = true;
+    const NetworkPlayer* avatar =
+        attacker && attacker->actorNumber != 0 ? GameManager::GetNetWorkPlayer(*attacker) : nullptr;
+    if (GameObject* body = avatar != nullptr ? HunterBodyOf(*avatar) : nullptr) {
+        target = body;
+    } else {
+        // An attacker without an avatar here (left, or not a hunter) gives nothing to turn
+        // to; the bot keeps what it had.
+        Log::Info("{}: hurt by a player without an avatar here", name());
+    }
+    targetEyeHeight = kEyeHeightFactor * LocalCapsuleHeight();
+    TargetAIComponent.reset();
+    damaged = true;
+}
+
+}  // namespace pinehunt

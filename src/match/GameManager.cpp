@@ -1,0 +1,283 @@
+// Match start, the room callbacks, the game mode and the team reads of the match manager.
+
+#include "match/GameManager.h"
+
+#include <algorithm>
+
+#include "lobby/zr_GameData.h"
+#include "match/HudWidgets.h"
+#include "match/MatchSeams.h"
+#include "match/NetworkPlayer.h"
+#include "match/PropertiesKeys.h"
+#include "match/UIManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/media/Camera.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+#include "platform/voice/VoiceRecorder.h"
+#include "profile/Constants.h"
+#include "profile/RewardTargets.h"
+
+namespace pinehunt {
+
+namespace {
+const DeviceLocal<Ref<GameManager>> g_instance;
+const DeviceLocal<Ref<NetworkPlayer>> g_myNetworkPlayer;
+}  // namespace
+
+GameManager* GameManager::instance() {
+    return g_instance.get().get();
+}
+
+NetworkPlayer* GameManager::myNetworkPlayer() {
+    return g_myNetworkPlayer.get().get();
+}
+
+void GameManager::setMyNetworkPlayer(NetworkPlayer* player) {
+    g_myNetworkPlayer.get() = Ref<NetworkPlayer>(player);
+}
+
+NetworkView* GameManager::view() const {
+    return GetComponent<NetworkView>();
+}
+
+// --- Match start ---------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    NetworkClient& client = NetworkClient::Current();
+    wasAlreadyMaster = client.isMasterClient();
+    if (Constants::IsGameplayTutorialComplete()) Constants::run().cameFromGameplay = true;
+    if (!client.isConnected()) {
+        Log::Warning("the match opened without a connection: back to the menu");
+        Device::current().scenes().LoadScene("Menu");
+        return;
+    }
+    g_instance.get() = Ref<GameManager>(this);
+    nameOfKilledPlayers.clear();
+    VoiceRecorder = Ref<pinehunt::VoiceRecorder>(
+        gameObject().world().FindObjectOfType<pinehunt::VoiceRecorder>(true));
+    RegisterRemoteCalls();
+    BindRewardTargets();
+
+    InitPlayer(Team::FPS);
+    myTeam(std::string(TeamName(Team::FPS)));
+    if (Constants::IsGameplayTutorialComplete()) {
+        Invoke("InitIngameQuest", kIngameQuestDelay, [this] { InitIngameQuest(); });
+    } else {
+        HudWidgets::SetVisible(IngameQuestDisplayer, false);
+    }
+    SendMatchStartKillValues();
+    ResetMatchCounters();
+    started_ = true;
+}
+
+void GameManager::Start() {
+    if (!started_) return;
+    if (Constants::PlayTutorialHuntOnline() && Constants::IsSinglePlayer() &&
+        !Constants::IsGameplayTutorialComplete()) {
+        MatchSeams& seams = MatchSeams::Current();
+        if (seams.StartGameplayTutorial) {
+            seams.StartGameplayTutorial();
+        } else {
+            Log::Warning("the gameplay tutorial was asked for but this build has none");
+        }
+    }
+}
+
+void GameManager::OnEnable() {
+    NetworkBehaviour::OnEnable();
+    if (started_) BindRewardTargets();
+}
+
+void GameManager::OnDisable() {
+    UnbindRewardTargets();
+    NetworkBehaviour::OnDisable();
+}
+
+void GameManager::OnDestroy() {
+    if (g_instance.get().get() == this) g_instance.get().reset();
+}
+
+void GameManager::RegisterRemoteCalls() {
+    NetworkView* v = view();
+    if (v == nullptr) {
+        Fatal("the match manager's object has no NetworkView: its remote calls cannot arrive");
+    }
+    v->RegisterRpc("RevivePlayer", this, &GameManager::RevivePlayer);
+    v->RegisterRpc("AddMyNameToKilledPlayer", this, &GameManager::AddMyNameToKilledPlayer);
+    v->RegisterRpc("RPC_ConvertToBigfoot", this, &GameManager::RPC_ConvertToBigfoot);
+}
+
+void GameManager::BindRewardTargets() {
+    RewardTargets& targets = RewardTargets::Current();
+    targets.ReviveMe.Bind(*this, [this] { ReviveMe(); });
+    targets.RewardedAmo.Bind(*this, [this](bool isGernade) { RewardedAmo(isGernade); });
+}
+
+void GameManager::UnbindRewardTargets() {
+    RewardTargets& targets = RewardTargets::Current();
+    targets.ReviveMe.Unbind(*this);
+    targets.RewardedAmo.Unbind(*this);
+}
+
+void GameManager::SendMatchStartKillValues() {
+    PropertyTable values;
+    for (std::string_view key : PropertiesKeys::MatchKillValues)
+        values.Set(Value(key), Value(0));
+    NetworkClient::Current().SetLocalPlayerProperties(values);
+}
+
+void GameManager::ResetMatchCounters() {
+    Constants::ResetMatchTallies();
+    TotalIngamekillCountBear = 0;
+    TotalIngamekillCountFeralPig = 0;
+    TotalIngamekillCountWolf = 0;
+    TotalIngamekillCountPlayer = 0;
+}
+
+// --- Room callbacks --------------------------------------------------------------------------
+
+void GameManager::HideConnectionNotice() {
+    CancelInvoke("HideConnectionNotice");
+    if (UIManager* hud = UIManager::instance()) {
+        HudWidgets::SetVisible(hud->playerConnectingStatus, false);
+    }
+}
+
+void GameManager::OnPlayerEnteredRoom(const NetPlayer& player) {
+    HideConnectionNotice();
+    UIManager* hud = UIManager::instance();
+    if (hud == nullptr) return;
+    HudWidgets::SetText(hud->playerConnectingStatus, player.nickName + " Connected");
+    HudWidgets::SetVisible(hud->playerConnectingStatus, true);
+    Invoke("HideConnectionNotice", kConnectedNoticeSeconds, [this] {
+        if (UIManager* h = UIManager::instance()) {
+            HudWidgets::SetVisible(h->playerConnectingStatus, false);
+        }
+    });
+    if (const NetRoom* room = NetworkClient::Current().room()) {
+        HudWidgets::SetText(hud->playerInRoom, std::to_string(room->playerCount()) + "/" +
+                                                   std::to_string(room->maxPlayers()));
+    }
+}
+
+void GameManager::OnPlayerLeftRoom(const NetPlayer& player) {
+    HideConnectionNotice();
+    if (UIManager* hud = UIManager::instance()) {
+        HudWidgets::SetText(hud->playerConnectingStatus, player.nickName + " Disconnected");
+        HudWidgets::SetVisible(hud->playerConnectingStatus, true);
+    }
+    // Bots and creatures are room objects and stay; only their behaviour has to start
+    // again under the new master, once.
+    if (NetworkClient::Current().isMasterClient() && !wasAlreadyMaster) {
+        wasAlreadyMaster = true;
+        MatchSeams& seams = MatchSeams::Current();
+        if (seams.RestartBots) {
+            seams.RestartBots();
+        } else {
+            Log::Warning("master hand-over: no bot population to restart");
+        }
+    }
+}
+
+void GameManager::OnPlayerPropertiesUpdate(const NetPlayer& player, const PropertyTable&) {
+    if (!player.isLocal) return;
+    UpdateQuest(player);
+}
+
+void GameManager::OnLeftRoom() {
+    UIManager* hud = UIManager::instance();
+    if (hud == nullptr) {
+        Log::Warning("the room was left without a match HUD: back to the menu");
+        Device::current().scenes().LoadScene("Menu");
+        return;
+    }
+    const bool leftThroughButton = hud->isLeftLobby;
+    hud->GoToLobby(false);
+    if (leftThroughButton) return;
+    MatchSeams& seams = MatchSeams::Current();
+    if (seams.MarkKicked) {
+        seams.MarkKicked();
+    } else {
+        Log::Warning("the room was lost, but no connection manager is there to mark the kick");
+    }
+}
+
+// --- Game mode and teams ---------------------------------------------------------------------
+
+GameMode GameManager::GetGameMode() {
+    const NetworkClient& client = NetworkClient::Current();
+    const NetRoom* room = client.room();
+    if (room == nullptr) return GameMode::COOPS;
+    if (isGameModeSet) return mGameMode;
+    const Value* value = room->customProperties().Find(Value(PropertiesKeys::GameModeKey));
+    if (value == nullptr || !value->is<std::string>()) return GameMode::COOPS;
+    const std::optional<GameMode> mode = GameModeFromName(*value->as<std::string>());
+    if (!mode) return GameMode::COOPS;
+    mGameMode = *mode;
+    isGameModeSet = true;
+    return mGameMode;
+}
+
+std::optional<std::string> GameManager::GetTeam(std::optional<PlayerRef> p) const {
+    const NetworkClient& client = NetworkClient::Current();
+    if (!p || !client.isConnected() || client.room() == nullptr) return std::nullopt;
+    const NetPlayer* player = client.room()->GetPlayer(p->actorNumber);
+    if (player == nullptr) return std::nullopt;
+    const Value* team = player->customProperties.Find(Value(PropertiesKeys::TeamKey));
+    if (team == nullptr || !team->is<std::string>()) return std::nullopt;
+    return *team->as<std::string>();
+}
+
+Team GameManager::GetTeamEnum(std::optional<PlayerRef> p) const {
+    const std::optional<std::string> team = GetTeam(p);
+    return team ? TeamFromName(*team) : Team::None;
+}
+
+Team GameManager::GetPlayerTeam() {
+    const NetworkPlayer* local = myNetworkPlayer();
+    return local != nullptr ? local->myTeam : Team::None;
+}
+
+NetworkPlayer* GameManager::GetNetWorkPlayer(PlayerRef player) {
+    GameManager* manager = instance();
+    if (manager == nullptr) return nullptr;
+    for (const Ref<NetworkPlayer>& entry : manager->playersList) {
+        NetworkPlayer* avatar = entry.get();
+        if (avatar == nullptr || avatar->PV.get() == nullptr) continue;
+        if (avatar->PV->ownerActorNumber() == player.actorNumber) return avatar;
+    }
+    return nullptr;
+}
+
+std::string GameManager::myTeam() const {
+    const NetPlayer* local = NetworkClient::Current().localPlayer();
+    if (local == nullptr) return "";
+    const Value* team = local->customProperties.Find(Value(PropertiesKeys::TeamKey));
+    return team != nullptr && team->is<std::string>() ? *team->as<std::string>() : "";
+}
+
+void GameManager::myTeam(const std::string& team) {
+    NetworkClient::Current().SetLocalPlayerPropertyLocally(Value(PropertiesKeys::TeamKey),
+                                                           Value(team));
+}
+
+bool GameManager::IsMasterClient() const {
+    return NetworkClient::Current().isMasterClient();
+}
+
+Camera* GameManager::CameraRendered() const {
+    if (Camera* stored = cameraRender.get()) return stored;
+    return Camera::current();
+}
+
+void GameManager::CameraRendered(Camera* camera) {
+    Camera* stored = cameraRender.get();
+    if (stored != nullptr && camera != nullptr && stored->isActiveAndEnabled() &&
+        stored->depth >= camera->depth) {
+        return;
+    }
+    cameraRender = Ref<Camera>(camera);
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,159 @@
+#pragma once
+// One hunter's networked avatar, on every client. The owner's copy runs the first-person
+// rig of the player kit (camera, effects, body, weapon set, effect pool); the other copies
+// show the third-person character model with a floating name.
+//
+// Creation (Awake, on every copy): PV = the view; the object is renamed to its owner's
+// name; the avatar joins GameManager::playersList. On the owner's copy: it becomes
+// GameManager::myNetworkPlayer ("(Local)" appended), sends "SetModelIndex" (the equipped
+// character, buffered), shows sky and night light, switches the rig on, protects the body
+// for 20 s (resetfpsPlayer), and shows the selected models. On other copies: 3 s later the
+// rig is switched off and the model and name label are shown (NetworkInitForOtherPlayers);
+// the master sends the monsters' health to the newcomer.
+//
+// Model selection rule: the element of playercharacterModel, playercharacterModelOther,
+// playerName or hudElement at selectedModelIndex when present, otherwise element 0.
+//
+// The owner's body reaches the match through this component's BodyGameHooks (heal offer,
+// "KillPlayer" credit, death step). Remote calls are registered on PV under their exact
+// names; master-only calls do nothing on a client that is not master.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/Team.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Object.h"
+#include "platform/kits/player/BodyGameHooks.h"
+#include "platform/net/NetTypes.h"
+
+namespace pinehunt {
+
+class FirstPersonBody;
+class GameObject;
+class NetworkView;
+class Text;
+class WeaponSet;
+
+class NetworkPlayer : public Component, public BodyGameHooks {
+  public:
+    static constexpr float kSpawnProtectionSeconds = 20;
+    static constexpr float kRemoteInitDelay = 3;
+
+    // --- Fields (content sets the objects with the template) ----------------------------
+    Ref<GameObject> fpsCamera;
+    Ref<GameObject> fpsEffects;
+    Ref<GameObject> fpsPlayer;
+    Ref<GameObject> fpsWeapons;
+    Ref<GameObject> objectPooling;
+    std::vector<Ref<GameObject>> playercharacterModel;
+    std::vector<Ref<GameObject>> playercharacterModelOther;
+    int32_t isDead = 0;
+    Ref<GameObject> mainCamera;    // declared; not used here
+    Ref<GameObject> WeaponCamera;  // declared; not used here
+    int32_t selectedModelIndex = 0;
+    std::vector<Ref<GameObject>> hudElement;
+    Ref<NetworkView> PV;
+    std::vector<Ref<Text>> playerName;
+    Team myTeam = Team::None;
+    Ref<GameObject> playerEffect;                  // night-vision filter (field items)
+    std::vector<Ref<GameObject>> trapSpawningPos;  // per character: where traps and bait go
+    Ref<GameObject> skybox;
+    Ref<GameObject> NightLight;
+    bool IsBigfoot = false;
+    std::vector<Ref<GameObject>> disableForLocal;
+    Ref<FirstPersonBody> _fpsPlayer;
+    bool isInvisible = false;
+    bool isInvisibleForGolem = true;
+    bool isInvisibleForWareWolf = true;
+    bool isInvisibleForDemonLoard = true;
+    std::optional<PlayerRef> attaker;
+
+    // --- Engine hooks -------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // --- Operations ---------------------------------------------------------------------
+    // "RPC_GetDamage" to all clients.
+    void GetDamage(float damageAmount, std::optional<PlayerRef> player, int AttackerBigfootIndex);
+    // "RPC_SetPlayerDead" to all clients, buffered.
+    void SetPlayerDead(int deathStatus);
+    // Owner's avatar: the kit's heal; another player's: "RPC_HealPlayer" to the others.
+    void HealPlayer(int healamount);
+    void HealHunger();
+    void HealThirst();
+    void SpawnTrap();
+    void SpawnBait();
+    // "RPCDestroyRoomObject" on the local avatar's view to the master client.
+    static void DestroyRoomObject(const std::string& objectToDestroy);
+    // Clears spawn protection (20 s after the owner's avatar was created).
+    void resetfpsPlayer();
+    void AddAttackerKillCount();
+    void AddDieCount();
+
+    // The owner's view (PV) is the local player's.
+    bool IsMine() const;
+    // The owner's player, or none before the view is set up.
+    std::optional<PlayerRef> owner() const;
+    FirstPersonBody* body() const { return _fpsPlayer.get(); }
+    WeaponSet* weapons() const;
+    // Element `selectedModelIndex` when present, otherwise element 0; null when empty.
+    GameObject* SelectedModel() const;
+    GameObject* SelectedModelOther() const;
+    Text* SelectedNameLabel() const;
+    GameObject* SelectedHudElement() const;
+    // Where this avatar's selected model stands (the avatar's position without models).
+    Vector3 SelectedModelPosition() const;
+
+    // --- Remote calls (registered on PV under these names) ------------------------------
+    void SetModelIndex(int index);
+    void RPC_SetTeam(int _myTeam, const std::string& nickName);
+    void RPC_GetDamage(float damageAmount, PlayerRef player, int AttackerBigfootIndex);
+    void SyncDamage(float damageAmount);
+    void RPC_SetPlayerDead(int deathStatus);
+    void RPC_HealPlayer(int healamount);
+    void RPC_HealHunger();
+    void RPC_HealThirst();
+    void RPC_SpawnTrap();
+    void RPC_SpawnBait();
+    void RPCDestroyRoomObject(const std::string& objectToDestroy);
+    void TrowGunRPC(const std::string& weaponToSpawm, const std::string& weaponToDestroy,
+                    Vector3 position, Quaternion rotation, int weaponCamo, int ammo,
+                    int bulletLeft);
+
+    // --- BodyGameHooks (the owner's body) -----------------------------------------------
+    void UpdateHealOffer(bool offer) override;
+    void CreditKill(int actorNumber) override;
+    void PlayerDead() override;
+    void MarkAvatarDead() override;
+    void AnnounceDeath() override;
+    void LogDeathEvent() override;
+    void OfferRevive() override;
+
+  private:
+    void InitOwner();
+    void NetworkInitForOtherPlayers();
+    void RegisterRemoteCalls();
+    void ShowDisableForLocal();
+    void SpawnPlacedObject(const char* roomTemplate);
+    // A room object of the scene by name, for the master-only requests; null (logged) when
+    // there is none or it is not the room's (a player's own objects are not for others).
+    GameObject* FindRoomObject(const std::string& name, const char* request) const;
+    bool RewardedAdReady() const;
+    void BindHealTarget();
+    // The selected model's name tag shows `nickName`; false when the model has none.
+    bool ShowNameTag(const std::string& nickName, bool logWhenMissing);
+    bool remoteInitDone_ = false;
+    std::optional<std::string> announcedNickName_;
+    template <typename T>
+    static T* Selected(const std::vector<Ref<T>>& list, int index);
+};
+
+}  // namespace pinehunt

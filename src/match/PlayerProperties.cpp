@@ -1,0 +1,104 @@
+#include "match/PlayerProperties.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "lobby/zr_GameTexts.h"
+#include "match/PropertiesKeys.h"
+#include "platform/net/NetworkClient.h"
+
+namespace pinehunt {
+
+namespace {
+
+const NetPlayer* Cached(PlayerRef p) {
+    const NetworkClient& client = NetworkClient::Current();
+    const NetRoom* room = client.room();
+    return room != nullptr ? room->GetPlayer(p.actorNumber) : nullptr;
+}
+
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
+bool PlayerProperties::TryGetInt(PlayerRef p, std::string_view key, int32_t& out) {
+    const NetPlayer* player = Cached(p);
+    if (player == nullptr) return false;
+    const Value* value = player->customProperties.Find(Value(key));
+    if (value == nullptr || !value->is<int32_t>()) return false;
+    out = *value->as<int32_t>();
+    return true;
+}
+
+int32_t PlayerProperties::GetKills(PlayerRef p, std::string_view key) {
+    int32_t value = 0;
+    return TryGetInt(p, key, value) ? value : 0;
+}
+
+int32_t PlayerProperties::GetKills(PlayerRef p) {
+    return GetKills(p, PropertiesKeys::KillsKey);
+}
+
+int32_t PlayerProperties::GetDeaths(PlayerRef p) {
+    return GetKills(p, PropertiesKeys::DeathsKey);
+}
+
+int32_t PlayerProperties::GetPlayerScore(PlayerRef player) {
+    return GetKills(player, PropertiesKeys::ScoreKey);
+}
+
+void PlayerProperties::Set(PlayerRef p, std::string_view key, int32_t value) {
+    NetworkClient& client = NetworkClient::Current();
+    if (Cached(p) == nullptr) {
+        Log::Warning("property '{}' not sent: player {} is not in the room", std::string(key),
+                     p.actorNumber);
+        return;
+    }
+    PropertyTable change;
+    change.Set(Value(key), Value(value));
+    client.SetPlayerProperties(p.actorNumber, change);
+}
+
+void PlayerProperties::PostKill(PlayerRef p, int32_t kills) {
+    Set(p, PropertiesKeys::KillsKey, SaturatingAdd(GetKills(p), kills));
+}
+
+void PlayerProperties::PostKill(PlayerRef p, std::string_view key) {
+    Set(p, key, SaturatingAdd(GetKills(p, key), 1));
+}
+
+void PlayerProperties::PostDeaths(PlayerRef p, int32_t deaths) {
+    Set(p, PropertiesKeys::DeathsKey, SaturatingAdd(GetDeaths(p), deaths));
+}
+
+void PlayerProperties::PostScore(PlayerRef player, int32_t ScoreToAdd) {
+    Set(player, PropertiesKeys::ScoreKey, SaturatingAdd(GetPlayerScore(player), ScoreToAdd));
+}
+
+std::string PlayerProperties::NickNameAndRole(PlayerRef p) {
+    const NetPlayer* player = Cached(p);
+    if (player == nullptr) return "";
+    const Value* role = player->customProperties.Find(Value(PropertiesKeys::UserRole));
+    if (role == nullptr || role->isNull()) return player->nickName;
+    const std::string roleText =
+        role->is<std::string>() ? *role->as<std::string>() : role->ToString();
+    return fmt::format("<b>{1}</b> {0}", player->nickName, roleText);
+}
+
+std::string PlayerProperties::GetName(GameMode mode) {
+    switch (mode) {
+        case GameMode::COOPS:
+            return zr_GameTexts::COOPS;
+        case GameMode::IAMBIGFOOT:
+            return zr_GameTexts::IAMBIGFOOT;
+    }
+    return std::string(GameModeName(mode));
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,331 @@
+#include "sim/MatchSimulation.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <map>
+
+#include "content/GameContent.h"
+#include "content/MenuSummaryContent.h"
+#include "match/GameManager.h"
+#include "match/MatchSeams.h"
+#include "match/NetworkPlayer.h"
+#include "match/PlayerProperties.h"
+#include "match/PropertiesKeys.h"
+#include "match/SummeryPanal.h"
+#include "match/UIManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/player/FirstPersonBody.h"
+#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/RoomService.h"
+#include "profile/Constants.h"
+#include "quests/LocalDate.h"
+#include "sim/Autopilot.h"
+
+namespace pinehunt {
+
+namespace {
+
+constexpr const char* kRoomName = "hunt";
+// Every phone's local date and time: the daily quests and the new-day rule read it, so a
+// run must not depend on the day it is played.
+constexpr LocalDateTime kSimulatedLocalDate{2026, 6, 1, 10, 0, 0};
+constexpr std::array<std::string_view, 8> kKillKeys = {
+    PropertiesKeys::KillKeyBigfoot, PropertiesKeys::KillKeyDeamonLoard,
+    PropertiesKeys::KillKeyGolem,   PropertiesKeys::KillKeyWareWolf,
+    PropertiesKeys::KillBear,       PropertiesKeys::KillFeralPig,
+    PropertiesKeys::KillWolf,       PropertiesKeys::KillPlayer};
+
+// What a kill value names, for event lines.
+const char* KillName(std::string_view key) {
+    if (key == PropertiesKeys::KillKeyBigfoot) return "the Bigfoot";
+    if (key == PropertiesKeys::KillKeyDeamonLoard) return "the Demon Loard";
+    if (key == PropertiesKeys::KillKeyGolem) return "the Golem";
+    if (key == PropertiesKeys::KillKeyWareWolf) return "the Ware Wolf";
+    if (key == PropertiesKeys::KillBear) return "a bear";
+    if (key == PropertiesKeys::KillFeralPig) return "a feral pig";
+    if (key == PropertiesKeys::KillWolf) return "a wolf";
+    return "a hunter";
+}
+
+// Loads the match scene when the room is joined, as the menu does.
+class MatchSceneLoader : public NetworkBehaviour {
+  public:
+    void OnJoinedRoom() override { NetworkClient::Current().LoadLevel("GamePlay"); }
+};
+
+int ParseInt(const Text* text) {
+    if (text == nullptr) return 0;
+    int value = 0;
+    const std::string& s = text->text;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() ? value : 0;
+}
+
+}  // namespace
+
+struct MatchSimulation::Phone {
+    Device* device = nullptr;
+    DeviceSummary summary;
+    // Last seen, to report changes.
+    std::map<std::string, int> kills;
+    int coins = 0;
+    bool dead = false;
+    int questsCompleted = 0;
+    std::vector<std::string> analytics;
+};
+
+MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
+    if (options_.singlePlayer) options_.players = 1;
+    DeviceRunner::Options runnerOptions;
+    runnerOptions.seed = options_.seed;
+    runnerOptions.dataDir = options_.dataDir;
+    runnerOptions.echoLevel = LogLevel::Off;
+    runner_ = std::make_unique<DeviceRunner>(runnerOptions);
+    RoomService::Options serviceOptions;
+    serviceOptions.seed = options_.seed;
+    service_ = std::make_unique<RoomService>(serviceOptions);
+    service_->AttachTo(*runner_);
+    for (int i = 0; i < options_.players; ++i)
+        AddPhone(i);
+}
+
+MatchSimulation::~MatchSimulation() = default;
+
+Device& MatchSimulation::device(size_t i) {
+    return *phones_.at(i)->device;
+}
+size_t MatchSimulation::size() const {
+    return phones_.size();
+}
+
+void MatchSimulation::Event(const std::string& line) {
+    if (options_.onEvent) options_.onEvent(fmt::format("t={:>6.1f}  {}", runner_->now(), line));
+}
+
+bool MatchSimulation::AdvanceUntil(const std::function<bool()>& done, double maxSeconds) {
+    return runner_->AdvanceUntil(done, maxSeconds);
+}
+
+void MatchSimulation::AddPhone(int index) {
+    auto phone = std::make_unique<Phone>();
+    Device& d = runner_->AddDevice("phone" + std::to_string(index + 1));
+    phone->device = &d;
+    phone->summary.device = d.name();
+    phone->summary.nickName = "Hunter" + std::to_string(index + 1);
+    DeviceScope scope(d);
+    LocalDate::SetProvider([] { return kSimulatedLocalDate; });
+    NetworkClient& client = NetworkClient::Of(d);
+    client.SetRoomService(service_.get());
+    client.settings().fixedRegion = "eu";
+    client.SetNickName(phone->summary.nickName);
+    client.SetUserId("sim-" + d.name());
+    if (options_.latencyMs > 0) {
+        LinkConditions link;
+        link.latency = options_.latencyMs / 1000.0;
+        client.SetLinkConditions(link);
+    }
+    RegisterGameContent(d);
+    d.scenes().Register("Menu", 1, [](World& world) { BuildSummaryPanel(world); });
+    Constants::IsGameplayTutorialComplete(true);
+    Constants::PlayedGameOnce(true);
+    // The analytics a phone logs during the match; no ad manager runs in a simulation.
+    Phone* p = phone.get();
+    MatchSeams::Current().LogAnalyticsEvent = [p](const std::string& e) {
+        p->analytics.push_back(e);
+    };
+    phone->summary.coinsAtStart = Constants::Coins();
+    phone->coins = Constants::Coins();
+    GameObject& loader = d.world().Create("MatchSceneLoader");
+    d.world().DontDestroyOnLoad(loader);
+    loader.AddComponent<MatchSceneLoader>();
+    phones_.push_back(std::move(phone));
+}
+
+bool MatchSimulation::JoinMatch(size_t i) {
+    Device& d = device(i);
+    NetworkClient& client = NetworkClient::Of(d);
+    {
+        DeviceScope scope(d);
+        if (options_.singlePlayer) {
+            client.SetOfflineMode(true);
+        } else {
+            client.ConnectUsingSettings();
+        }
+    }
+    if (!AdvanceUntil([&] { return client.isConnectedAndReady(); }, 10)) {
+        error_ = d.name() + " could not connect";
+        return false;
+    }
+    {
+        DeviceScope scope(d);
+        if (i == 0) {
+            RoomOptions room;
+            room.maxPlayers = options_.players;
+            room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
+            room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
+            room.customRoomProperties.Set(Value(PropertiesKeys::Offline),
+                                          Value(options_.singlePlayer));
+            client.CreateRoom(kRoomName, room);
+        } else {
+            client.JoinRoom(kRoomName);
+        }
+    }
+    const bool inMatch = AdvanceUntil(
+        [&] {
+            DeviceScope scope(d);
+            return client.inRoom() && GameManager::instance() != nullptr &&
+                   GameManager::myNetworkPlayer() != nullptr;
+        },
+        20);
+    if (!inMatch) {
+        error_ = d.name() + " did not get into the match";
+        return false;
+    }
+    {
+        DeviceScope scope(d);
+        phones_[i]->summary.master = client.isMasterClient();
+        Event(fmt::format("{} joined the room{}", d.name(),
+                          client.isMasterClient() ? " as master" : ""));
+    }
+    return true;
+}
+
+bool MatchSimulation::Start() {
+    for (size_t i = 0; i < phones_.size(); ++i) {
+        if (!JoinMatch(i)) return false;
+    }
+    KeepAutopilotsOn();
+    return true;
+}
+
+void MatchSimulation::KeepAutopilotsOn() {
+    for (auto& phone : phones_) {
+        DeviceScope scope(*phone->device);
+        NetworkPlayer* local = GameManager::myNetworkPlayer();
+        if (local != nullptr && local->GetComponent<Autopilot>() == nullptr) {
+            local->gameObject().AddComponent<Autopilot>();
+        }
+    }
+}
+
+void MatchSimulation::ReportEvents() {
+    for (auto& phone : phones_) {
+        Device& d = *phone->device;
+        DeviceScope scope(d);
+        NetworkClient& client = NetworkClient::Of(d);
+        if (!client.inRoom()) continue;
+        const PlayerRef me{client.localActor()};
+        for (std::string_view key : kKillKeys) {
+            const int now = PlayerProperties::GetKills(me, key);
+            int& seen = phone->kills[std::string(key)];
+            for (int k = seen; k < now; ++k)
+                Event(fmt::format("{} killed {}", d.name(), KillName(key)));
+            seen = now;
+        }
+        const int coins = Constants::Coins();
+        if (coins != phone->coins) {
+            Event(fmt::format("{} coins {:+d} ({})", d.name(), coins - phone->coins, coins));
+            phone->coins = coins;
+        }
+        NetworkPlayer* local = GameManager::myNetworkPlayer();
+        const bool dead = local != nullptr && local->body() != nullptr && local->body()->isDead();
+        if (dead && !phone->dead) {
+            ++phone->summary.deaths;
+            Event(fmt::format("{} died", d.name()));
+        }
+        if (!dead && phone->dead) Event(fmt::format("{} is back in the hunt", d.name()));
+        phone->dead = dead;
+        const int quests = Constants::run().questCompletedCount;
+        if (quests > phone->questsCompleted) {
+            Event(fmt::format("{} completed a quest ({} this match)", d.name(), quests));
+            phone->questsCompleted = quests;
+        }
+        if (client.isMasterClient() && client.room() != nullptr && !client.room()->isOpen() &&
+            !roomClosedReported_) {
+            roomClosedReported_ = true;
+            Event("the room is closed to new players");
+        }
+    }
+}
+
+void MatchSimulation::Run() {
+    const double total = options_.minutes * 60;
+    double played = 0;
+    while (played < total) {
+        const double step = std::min(1.0, total - played);
+        runner_->Advance(step);
+        played += step;
+        KeepAutopilotsOn();
+        ReportEvents();
+        if (options_.onProgress) options_.onProgress(played / total);
+    }
+}
+
+SimulationSummary MatchSimulation::Finish() {
+    SimulationSummary summary;
+    summary.seed = options_.seed;
+    summary.mode = options_.singlePlayer ? "single" : "coop";
+    summary.players = options_.players;
+    summary.minutes = options_.minutes;
+    summary.latencyMs = options_.latencyMs;
+    // Every kill is credited to exactly one hunter, so the hunters' kill values add up to
+    // the match's kills.
+    for (auto& phone : phones_) {
+        for (const auto& [key, count] : phone->kills) {
+            if (key == PropertiesKeys::KillBear || key == PropertiesKeys::KillWolf ||
+                key == PropertiesKeys::KillFeralPig) {
+                summary.animalsKilled += count;
+            } else if (key != PropertiesKeys::KillPlayer) {
+                summary.monstersKilled += count;
+            }
+        }
+    }
+    summary.roomClosed = roomClosedReported_;
+    for (auto& phone : phones_) {
+        DeviceScope scope(*phone->device);
+        if (UIManager* hud = UIManager::instance()) hud->GoToLobby(false);
+    }
+    AdvanceUntil(
+        [&] {
+            for (auto& phone : phones_) {
+                if (phone->device->scenes().activeScene().name != "Menu") return false;
+            }
+            return true;
+        },
+        10);
+    for (auto& phone : phones_) {
+        Device& d = *phone->device;
+        DeviceScope scope(d);
+        DeviceSummary& s = phone->summary;
+        s.kills = phone->kills;
+        s.coinsAtEnd = Constants::Coins();
+        s.questsCompleted = phone->questsCompleted;
+        if (SummeryPanal* panel = d.world().FindObjectOfType<SummeryPanal>(true)) {
+            // The count-up texts read 0 until the panel counts; their targets are the sums:
+            // the six coin rows in order, then the total.
+            const std::vector<int32_t>& t = panel->textCounter;
+            auto target = [&](size_t k) { return k < t.size() ? t[k] : 0; };
+            s.summaryMonsters = ParseInt(panel->monsterKilled.get());
+            s.summaryMonsterCoins = target(0);
+            s.summaryPlayerCoins = target(1);
+            s.summaryFeralPigCoins = target(2);
+            s.summaryBearCoins = target(3);
+            s.summaryWolfCoins = target(4);
+            s.summaryQuestCoins = target(5);
+            s.summaryTotal = panel->totalReward;
+        }
+        const AutopilotStats& stats = Autopilot::DeviceStats();
+        s.shots = stats.shots;
+        s.revives = stats.revives;
+        s.coinsSpent = stats.coinsSpent;
+        summary.devices.push_back(s);
+        d.Quit();
+    }
+    return summary;
+}
+
+}  // namespace pinehunt

@@ -1,0 +1,77 @@
+#pragma once
+// One simulated match: N phones on one in-process room service, in one process on virtual
+// time. Each phone has a fresh match profile (tutorial done), connects, joins the room
+// (the first phone creates it and is master) and loads "GamePlay"; an autopilot plays each
+// local hunter. Run() plays the match minute by minute and reports events as they happen;
+// Finish() sends every phone back to the menu, where the summary of the match is computed,
+// and returns what each phone earned.
+//
+// A run is repeatable: the same options (seed included) and the same starting stores give
+// the same match, event for event.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/SimulationSummary.h"
+
+namespace pinehunt {
+
+class Device;
+class DeviceRunner;
+class RoomService;
+
+struct SimulationOptions {
+    int players = 4;
+    bool singlePlayer = false;  // one phone, offline
+    double minutes = 10;
+    uint64_t seed = 1;
+    int latencyMs = 0;
+    std::filesystem::path dataDir;  // empty: stores in memory
+    // Receives each event line ("t=12.3 phone1 killed a Golem"), in order.
+    std::function<void(const std::string&)> onEvent;
+    // Receives the fraction of the match played, now and then.
+    std::function<void(double)> onProgress;
+};
+
+class MatchSimulation {
+  public:
+    explicit MatchSimulation(SimulationOptions options);
+    ~MatchSimulation();
+    MatchSimulation(const MatchSimulation&) = delete;
+    MatchSimulation& operator=(const MatchSimulation&) = delete;
+
+    // Every phone connects, joins and stands in the match; false (with error()) if one
+    // cannot.
+    bool Start();
+    // Plays the match to its end.
+    void Run();
+    // Back to the menu on every phone; the summary.
+    SimulationSummary Finish();
+
+    const std::string& error() const { return error_; }
+    DeviceRunner& runner() { return *runner_; }
+    Device& device(size_t i);
+    size_t size() const;
+
+  private:
+    struct Phone;
+    void AddPhone(int index);
+    bool JoinMatch(size_t i);
+    void KeepAutopilotsOn();
+    void ReportEvents();
+    void Event(const std::string& line);
+    bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds);
+
+    SimulationOptions options_;
+    std::unique_ptr<DeviceRunner> runner_;
+    std::unique_ptr<RoomService> service_;
+    std::vector<std::unique_ptr<Phone>> phones_;
+    std::string error_;
+    bool roomClosedReported_ = false;
+};
+
+}  // namespace pinehunt

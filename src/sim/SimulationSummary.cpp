@@ -1,0 +1,89 @@
+#include "sim/SimulationSummary.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+namespace pinehunt {
+
+namespace {
+int64_t SaturatingSum(std::initializer_list<int64_t> parts) {
+    int64_t sum = 0;
+    for (int64_t p : parts)
+        sum += p;  // int64 cannot overflow on int32 parts
+    return sum;
+}
+}  // namespace
+
+int DeviceSummary::totalKills() const {
+    int n = 0;
+    for (const auto& [kind, count] : kills) {
+        if (kind != "Kills") n += count;
+    }
+    return n;
+}
+
+bool DeviceSummary::summaryAddsUp() const {
+    return SaturatingSum({summaryMonsterCoins, summaryPlayerCoins, summaryFeralPigCoins,
+                          summaryBearCoins, summaryWolfCoins, summaryQuestCoins}) == summaryTotal;
+}
+
+std::vector<std::string> SimulationSummary::TableLines() const {
+    std::vector<std::string> lines;
+    lines.push_back(
+        fmt::format("{:<8} {:>6} {:>7} {:>6} {:>5} {:>5} {:>5} {:>5} {:>6} {:>6} {:>7} {:>6} {:>8}",
+                    "phone", "master", "earned", "kills", "mons", "bear", "wolf", "pig", "deaths",
+                    "quests", "summary", "spent", "balance"));
+    for (const DeviceSummary& d : devices) {
+        auto k = [&](const char* key) {
+            auto it = d.kills.find(key);
+            return it == d.kills.end() ? 0 : it->second;
+        };
+        const int monsters =
+            k("KillBigfoot") + k("KillGolem") + k("KillWareWolf") + k("KillDeamonLoard");
+        lines.push_back(fmt::format(
+            "{:<8} {:>6} {:>7} {:>6} {:>5} {:>5} {:>5} {:>5} {:>6} {:>6} {:>7} {:>6} {:>8}",
+            d.device, d.master ? "yes" : "", d.coinsEarned(), d.totalKills(), monsters,
+            k("KillBear"), k("KillWolf"), k("KillFeralPig"), d.deaths, d.questsCompleted,
+            d.summaryTotal, d.coinsSpent, d.coinsAtEnd));
+    }
+    return lines;
+}
+
+std::string SimulationSummary::ToJson() const {
+    nlohmann::ordered_json j;
+    j["seed"] = seed;
+    j["mode"] = mode;
+    j["players"] = players;
+    j["minutes"] = minutes;
+    j["latencyMs"] = latencyMs;
+    j["monstersKilled"] = monstersKilled;
+    j["animalsKilled"] = animalsKilled;
+    j["roomClosed"] = roomClosed;
+    auto& list = j["devices"] = nlohmann::ordered_json::array();
+    for (const DeviceSummary& d : devices) {
+        nlohmann::ordered_json o;
+        o["device"] = d.device;
+        o["nickName"] = d.nickName;
+        o["master"] = d.master;
+        o["coinsAtStart"] = d.coinsAtStart;
+        o["coinsAtEnd"] = d.coinsAtEnd;
+        o["coinsSpent"] = d.coinsSpent;
+        o["coinsEarned"] = d.coinsEarned();
+        o["kills"] = d.kills;
+        o["deaths"] = d.deaths;
+        o["revives"] = d.revives;
+        o["shots"] = d.shots;
+        o["questsCompleted"] = d.questsCompleted;
+        o["summary"] = {
+            {"monsters", d.summaryMonsters},       {"monsterCoins", d.summaryMonsterCoins},
+            {"playerCoins", d.summaryPlayerCoins}, {"feralPigCoins", d.summaryFeralPigCoins},
+            {"bearCoins", d.summaryBearCoins},     {"wolfCoins", d.summaryWolfCoins},
+            {"questCoins", d.summaryQuestCoins},   {"total", d.summaryTotal},
+            {"addsUp", d.summaryAddsUp()}};
+        list.push_back(std::move(o));
+    }
+    return j.dump(2);
+}
+
+}  // namespace pinehunt

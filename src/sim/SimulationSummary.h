@@ -1,0 +1,60 @@
+#pragma once
+// What one simulated match produced, per phone and in all: the kills by kind, deaths,
+// quests and coins each phone earned, and the menu summary computed when it came back.
+// Printed as a table for people and as JSON for scripts.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pinehunt {
+
+struct DeviceSummary {
+    std::string device;
+    std::string nickName;
+    bool master = false;
+    int64_t coinsAtStart = 0;
+    int64_t coinsAtEnd = 0;
+    int64_t coinsSpent = 0;            // on revives, heals and ammunition during the match
+    std::map<std::string, int> kills;  // kill value name ("KillGolem", ...) → count
+    int deaths = 0;
+    int revives = 0;
+    int shots = 0;
+    int questsCompleted = 0;
+    // The menu summary of the match (what the summary panel counted).
+    int summaryMonsters = 0;
+    int summaryMonsterCoins = 0;
+    int summaryPlayerCoins = 0;
+    int summaryFeralPigCoins = 0;
+    int summaryBearCoins = 0;
+    int summaryWolfCoins = 0;
+    int summaryQuestCoins = 0;
+    int summaryTotal = 0;
+
+    // What the match paid: the change of the balance plus what was spent.
+    int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
+    int totalKills() const;
+    // Whether the summary total equals the sum of its parts.
+    bool summaryAddsUp() const;
+};
+
+struct SimulationSummary {
+    uint64_t seed = 0;
+    std::string mode;
+    int players = 0;
+    double minutes = 0;
+    int latencyMs = 0;
+    int monstersKilled = 0;  // main monsters dead on the master
+    int animalsKilled = 0;
+    bool roomClosed = false;
+    double wallSeconds = 0;
+    std::vector<DeviceSummary> devices;
+
+    // Lines of a table, one per device, under a header.
+    std::vector<std::string> TableLines() const;
+    // The whole summary; wall time is left out so that two runs of one seed compare equal.
+    std::string ToJson() const;
+};
+
+}  // namespace pinehunt

@@ -1,0 +1,85 @@
+// A bot across phones: the buffered slot number for a late joiner, mirrored health, and
+// the master hand-over that restarts the bots on the new master only, once.
+
+#include <gtest/gtest.h>
+
+#include "AI_BotMatch.h"
+
+namespace pinehunt::testing {
+namespace {
+
+TEST(AINetwork, ALateJoinerLearnsEachBotsSlotNumber) {
+    BotMatch match(Online(1));
+    AI& bot = match.SpawnBot(2);
+    match.Advance(1);
+    const size_t late = match.AddPhone();
+    AI* copy = match.CopyOn(late, bot);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->AIid, 2);
+    // The copy is mirrored, not driven.
+    match.Advance(2);
+    EXPECT_FALSE(copy->hasSpawned());
+    EXPECT_EQ(copy->curWayPoint, -1);
+}
+
+TEST(AINetwork, HealthIsConfirmedToEveryPhoneAndTheDeathShownEverywhere) {
+    BotMatch match(Online(2));
+    AI& bot = match.SpawnBot(1);
+    match.Advance(4);  // each phone shows the other's hunter model after 3 s
+    AI* copy = match.CopyOn(1, bot);
+    ASSERT_NE(copy, nullptr);
+    // Phone 1's hunter hits the bot on its own phone.
+    const int shooter = NetworkClient::Of(match.device(1)).localActor();
+    match.On(1, [&] {
+        copy->soldierHealth()->ApplyDamage(30, shooter);
+        return 0;
+    });
+    match.Advance(0.5);
+    EXPECT_FLOAT_EQ(bot.soldierHealth()->hitPoints, 70);
+    // The master's bot turned on phone 1's hunter.
+    EXPECT_EQ(bot.target.get(), match.HunterBodyOn(0, 1));
+    match.On(1, [&] {
+        copy->soldierHealth()->ApplyDamage(100, shooter);
+        return 0;
+    });
+    match.Advance(0.5);
+    EXPECT_FLOAT_EQ(bot.soldierHealth()->hitPoints, 0);
+    EXPECT_TRUE(match.On(0, [] { return AI::PopulationBots().empty(); }));
+    EXPECT_TRUE(match.On(1, [] { return AI::PopulationBots().empty(); }));
+    EXPECT_FALSE(bot.soldierHealth()->modelObject->activeSelf());
+    EXPECT_FALSE(copy->soldierHealth()->modelObject->activeSelf());
+}
+
+TEST(AINetwork, WhenTheMasterLeavesOnlyTheNewMasterRestartsTheBotsOnce) {
+    BotMatch match(Online(3));
+    AI& bot = match.SpawnBot(0);
+    match.Advance(1);
+    AI* onNewMaster = match.CopyOn(1, bot);
+    AI* onOther = match.CopyOn(2, bot);
+    ASSERT_NE(onNewMaster, nullptr);
+    ASSERT_NE(onOther, nullptr);
+    EXPECT_FALSE(onNewMaster->hasSpawned());
+    EXPECT_FALSE(onOther->hasSpawned());
+
+    match.On(0, [] { return NetworkClient::Current().LeaveRoom(); });
+    ASSERT_TRUE(
+        match.AdvanceUntil([&] { return NetworkClient::Of(match.device(1)).isMasterClient(); }, 3));
+    match.Advance(0.5);
+    EXPECT_TRUE(onNewMaster->hasSpawned());
+    EXPECT_FALSE(onOther->hasSpawned());
+    EXPECT_EQ(onNewMaster->waypointGroup.get(),
+              match.On(1, [] { return AIManager::Instance()->WayPoints[0].get(); }));
+    const float restartedAt = onNewMaster->spawnTime;
+
+    // Another player leaving later restarts nothing.
+    match.Advance(2);
+    match.On(2, [] { return NetworkClient::Current().LeaveRoom(); });
+    match.Advance(2);
+    EXPECT_FLOAT_EQ(onNewMaster->spawnTime, restartedAt);
+    EXPECT_TRUE(onNewMaster->hasSpawned());
+    // The new master drives it: it walks its route.
+    EXPECT_GT(Math::Distance(onNewMaster->transform().position(), Vector3(0, 0, 0)), 2);
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

@@ -1,0 +1,249 @@
+// The Bigfoot's behaviour switching (hunt, flee, normal), the attack-type switch and the
+// trap injury, on the master of a two-phone match.
+
+#include <gtest/gtest.h>
+
+#include "creatures/PlacedTrap.h"
+#include "support/CreatureWorld.h"
+
+namespace pinehunt::testing {
+namespace {
+
+class CreatureBehaviourTest : public ::testing::Test {
+  protected:
+    void SetUp() override { world.StartMatch(); }
+
+    CreatureAI& Master(const std::string& name) {
+        CreatureAI* c = world.Creature(0, name);
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+    double Now() { return world.net().runner.now(); }
+    bool IsHunterBody(GameObject* object) {
+        if (object == nullptr) return false;
+        for (size_t owner = 0; owner < 2; ++owner) {
+            NetworkPlayer* avatar = world.Avatar(0, owner);
+            if (avatar != nullptr && avatar->body() != nullptr &&
+                &avatar->body()->gameObject() == object) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CreatureWorld world{2};
+};
+
+TEST_F(CreatureBehaviourTest, TheFirstHitMakesBigfootFleeForFiftySecondsThenHuntAgain) {
+    CreatureAI& bigfoot = Master("BIG FOOT");
+    BigfootHandler& handler = CreatureWorld::Handler(bigfoot);
+    CreatureAI* copy = world.CopyOf(1, bigfoot);
+    ASSERT_NE(copy, nullptr);
+
+    world.Hit(1, *copy, 10);
+    world.Advance(0.2);
+    const double firstHit = Now();
+    EXPECT_TRUE(handler.isRunningAway);
+    EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Cautious);
+    EXPECT_EQ(bigfoot.confidence, CreatureConfidence::Coward);
+    EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 500);
+    EXPECT_EQ(bigfoot.combatTarget(), nullptr);
+
+    // Hits while fleeing change nothing: the return to normal stays 50 s after the first.
+    world.Advance(20);
+    world.Hit(1, *copy, 10);
+    world.Advance(29.5);
+    EXPECT_TRUE(handler.isRunningAway) << "at " << Now() - firstHit << " s";
+    EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 500);
+    world.Advance(1.0);
+    EXPECT_FALSE(handler.isRunningAway);
+    EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Aggressive);
+    EXPECT_EQ(bigfoot.confidence, CreatureConfidence::Brave);
+    EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 30);
+
+    // A new victim 40-49 s later: a hunter's body, hunted across the map.
+    const double normalAt = Now();
+    world.Advance(39.0);
+    EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 30) << "too early for the hunt";
+    ASSERT_TRUE(world.AdvanceUntil([&] { return bigfoot.detectionRadius == 5000; }, 11));
+    const double huntAfter = Now() - normalAt;
+    EXPECT_GE(huntAfter, 39.4);
+    EXPECT_LE(huntAfter, 50.6);
+    EXPECT_TRUE(IsHunterBody(bigfoot.combatTarget()));
+    EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Aggressive);
+}
+
+TEST_F(CreatureBehaviourTest, OnlyTheBigfootKindSwitchesBehaviour) {
+    CreatureAI& golem = Master("Golem");
+    world.Hit(0, golem, 10);
+    world.Advance(0.2);
+    EXPECT_FALSE(CreatureWorld::Handler(golem).isRunningAway);
+    EXPECT_FLOAT_EQ(golem.detectionRadius, 30);
+    EXPECT_EQ(golem.behaviour, CreatureBehaviour::Aggressive);
+}
+
+TEST_F(CreatureBehaviourTest, BigfootHuntsAHealthyHunterFortyToFortyNineSecondsAfterCreation) {
+    CreatureAI& bigfoot = Master("BIG FOOT");
+    // A hunter at 4 hit points is passed over for one with more than 5.
+    NetworkPlayer* weak = world.Avatar(0, 0);
+    ASSERT_NE(weak, nullptr);
+    weak->body()->hitPoints = 4;
+    ASSERT_TRUE(world.AdvanceUntil([&] { return bigfoot.detectionRadius == 5000; }, 50));
+    NetworkPlayer* healthy = world.Avatar(0, 1);
+    EXPECT_EQ(bigfoot.combatTarget(), &healthy->body()->gameObject());
+}
+
+struct SwitchCase {
+    const char* name;
+    CreatureWeaponType start;
+    int ratio;
+    int checksUntilSwitch;  // _changeAttack calls until the weapon changes
+};
+
+TEST_F(CreatureBehaviourTest, TheAttackTypeSwitchCountsItsChecks) {
+    const SwitchCase cases[] = {
+        {"ranged switches back to melee on the third check", CreatureWeaponType::Ranged, 1, 3},
+        {"melee switches to ranged on the first check with a zero draw", CreatureWeaponType::Melee,
+         1, 1},
+    };
+    CreatureAI& golem = Master("Golem");
+    BigfootHandler& handler = CreatureWorld::Handler(golem);
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.On(0, [&] {
+            golem.weaponType = c.start;
+            handler.attackcount = 0;
+            handler.randomAttackChangeRatio = c.ratio;
+            int checks = 0;
+            while (golem.weaponType == c.start && checks < 10) {
+                handler._changeAttack();
+                ++checks;
+            }
+            EXPECT_EQ(checks, c.checksUntilSwitch);
+            EXPECT_EQ(handler.attackcount, 0);
+            EXPECT_FALSE(golem.bothWeaponTypes);
+            return 0;
+        });
+        if (c.start == CreatureWeaponType::Ranged) {
+            EXPECT_FLOAT_EQ(golem.attackDistance, handler.meleeAttackDistance);
+            EXPECT_FLOAT_EQ(golem.tooCloseDistance, handler.TooCloseMeleeAttackDistance);
+            EXPECT_FLOAT_EQ(golem.navAgent()->stoppingDistance(), handler.meleeAttackDistance);
+            EXPECT_EQ(golem.GetComponent<Animator>()->GetInteger("Weapon Type State"), 0);
+        } else {
+            EXPECT_FLOAT_EQ(golem.attackDistance, handler.rangeAttackDistance);
+            EXPECT_FLOAT_EQ(golem.tooCloseDistance, handler.rangeCloseMeleeAttackDistance);
+            EXPECT_EQ(golem.GetComponent<Animator>()->GetInteger("Weapon Type State"), 1);
+        }
+    }
+}
+
+TEST_F(CreatureBehaviourTest, WithOddsOfOneInTwoMeleeSwitchesByTheSecondCheck) {
+    CreatureAI& golem = Master("Golem");
+    BigfootHandler& handler = CreatureWorld::Handler(golem);
+    world.On(0, [&] {
+        for (int trial = 0; trial < 40; ++trial) {
+            golem.weaponType = CreatureWeaponType::Melee;
+            handler.attackcount = 0;
+            handler._changeAttack();
+            if (golem.weaponType == CreatureWeaponType::Melee) handler._changeAttack();
+            EXPECT_EQ(golem.weaponType, CreatureWeaponType::Ranged) << "trial " << trial;
+        }
+        return 0;
+    });
+}
+
+TEST_F(CreatureBehaviourTest, ChangeAttackTypeRestartsItsTimerAndNeedsTheTemplatesFlag) {
+    CreatureAI& golem = Master("Golem");
+    BigfootHandler& handler = CreatureWorld::Handler(golem);
+    world.On(0, [&] {
+        golem.weaponType = CreatureWeaponType::Ranged;
+        handler.randomAttackChangeRatio = 1;
+        handler.attackcount = 0;
+        handler.ChangeAttackType();
+        return 0;
+    });
+    world.Advance(3);
+    world.On(0, [&] {
+        handler.ChangeAttackType();
+        return 0;
+    });
+    world.Advance(4.8);
+    EXPECT_EQ(handler.attackcount, 0) << "the first timer was replaced";
+    world.Advance(0.4);
+    EXPECT_EQ(handler.attackcount, 1);
+
+    CreatureAI& wareWolf = Master("Ware Wolf");
+    BigfootHandler& fixed = CreatureWorld::Handler(wareWolf);
+    ASSERT_FALSE(fixed.canChangeAttack);
+    world.On(0, [&] {
+        fixed._changeAttack();
+        fixed.resetAttack();
+        return 0;
+    });
+    EXPECT_EQ(fixed.attackcount, 0);
+    EXPECT_EQ(wareWolf.weaponType, CreatureWeaponType::Melee);
+    EXPECT_FALSE(wareWolf.bothWeaponTypes);
+    world.On(0, [&] {
+        handler.resetAttack();
+        return 0;
+    });
+    EXPECT_TRUE(golem.bothWeaponTypes);
+}
+
+TEST_F(CreatureBehaviourTest, ATrapInjuresBigfootForExactlyFiveSeconds) {
+    CreatureAI& bigfoot = Master("BIG FOOT");
+    const float walk = bigfoot.walkSpeed;
+    const float run = bigfoot.runSpeed;
+    const int32_t trapView = world.On(0, [&] {
+        GameObject* trap = NetworkClient::Current().InstantiateRoomObject(
+            "TrapToSpawn", bigfoot.transform().position(), Math::Identity());
+        return trap->GetComponent<NetworkView>()->viewId();
+    });
+    ASSERT_TRUE(world.AdvanceUntil([&] { return bigfoot.walkSpeed < walk; }, 1));
+    const double injuredAt = world.net().runner.now();
+    EXPECT_FLOAT_EQ(bigfoot.walkSpeed, walk / 3);
+    EXPECT_FLOAT_EQ(bigfoot.runSpeed, run / 3);
+    EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Cautious);
+    EXPECT_EQ(bigfoot.confidence, CreatureConfidence::Coward);
+    EXPECT_TRUE(bigfoot.GetComponent<Animator>()->GetBool("injuredRecall"));
+    world.Advance(0.2);
+    EXPECT_EQ(world.net().client(0).FindView(trapView), nullptr) << "the trap closed here";
+    EXPECT_EQ(world.net().client(1).FindView(trapView), nullptr) << "and on the other phone";
+
+    ASSERT_TRUE(world.AdvanceUntil([&] { return bigfoot.walkSpeed == walk; }, 6));
+    EXPECT_NEAR(world.net().runner.now() - injuredAt, 5.0, 1.5 / 60);
+    EXPECT_FLOAT_EQ(bigfoot.runSpeed, run);
+    EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Aggressive);
+    EXPECT_EQ(bigfoot.confidence, CreatureConfidence::Brave);
+    EXPECT_FALSE(bigfoot.GetComponent<Animator>()->GetBool("injuredRecall"));
+}
+
+TEST_F(CreatureBehaviourTest, OtherCreaturesPassATrapThatStays) {
+    CreatureAI& golem = Master("Golem");
+    const float walk = golem.walkSpeed;
+    const int32_t trapView = world.On(0, [&] {
+        GameObject* trap = NetworkClient::Current().InstantiateRoomObject(
+            "TrapToSpawn", golem.transform().position(), Math::Identity());
+        return trap->GetComponent<NetworkView>()->viewId();
+    });
+    world.Advance(1);
+    EXPECT_FLOAT_EQ(golem.walkSpeed, walk);
+    EXPECT_NE(world.net().client(0).FindView(trapView), nullptr);
+    EXPECT_NE(world.net().client(1).FindView(trapView), nullptr);
+}
+
+TEST_F(CreatureBehaviourTest, AnInjuryAskedOnAnotherPhoneReachesTheMaster) {
+    CreatureAI& bigfoot = Master("BIG FOOT");
+    const float walk = bigfoot.walkSpeed;
+    CreatureAI* copy = world.CopyOf(1, bigfoot);
+    world.On(1, [&] {
+        CreatureWorld::Handler(*copy).AskServerToSendInjury();
+        return 0;
+    });
+    EXPECT_FLOAT_EQ(copy->walkSpeed, walk) << "the copy is not the one that walks";
+    world.Advance(0.3);
+    EXPECT_FLOAT_EQ(bigfoot.walkSpeed, walk / 3);
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

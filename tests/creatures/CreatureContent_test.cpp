@@ -1,0 +1,116 @@
+// data/creatures.json: the shipped creatures, and the message a broken file gets.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/CreatureContent.h"
+#include "lobby/zr_GameData.h"
+#include "support/TestDevice.h"
+
+namespace pinehunt::testing {
+namespace {
+
+TEST(CreatureContent, TheShippedFileHasEveryCreatureTheGameNames) {
+    const auto content = CreatureContent::Shared();
+    struct Expected {
+        const char* AIName;
+        bigFootType kind;
+        BigfootHandler::BigfootType myType;
+    };
+    const Expected expected[] = {
+        {"BIG FOOT", bigFootType::bigfoot, BigfootHandler::BigfootType::Bigfoot},
+        {"Golem", bigFootType::Monster, BigfootHandler::BigfootType::monster},
+        {"Ware Wolf", bigFootType::Monster, BigfootHandler::BigfootType::monster},
+        {"Demon Loard", bigFootType::Monster, BigfootHandler::BigfootType::monster},
+        {"Mad Bear", bigFootType::Monster, BigfootHandler::BigfootType::monster},
+        {"Bear", bigFootType::Animal, BigfootHandler::BigfootType::Animal},
+        {"Wolf", bigFootType::Animal, BigfootHandler::BigfootType::Animal},
+        {"Feral Pig", bigFootType::Animal, BigfootHandler::BigfootType::Animal},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.AIName);
+        const auto it =
+            std::find_if(content->creatures.begin(), content->creatures.end(),
+                         [&](const CreatureTemplate& c) { return c.AIName == e.AIName; });
+        ASSERT_NE(it, content->creatures.end());
+        EXPECT_EQ(it->kind, e.kind);
+        EXPECT_EQ(it->myType, e.myType);
+        EXPECT_FALSE(it->loot.empty());
+        if (e.kind == bigFootType::Animal) {
+            EXPECT_NE(std::find(it->deathEvents.begin(), it->deathEvents.end(),
+                                BigfootHandler::DeathEvent::Respawn),
+                      it->deathEvents.end());
+        }
+    }
+    // The settings asset's monster and animal templates all exist, in slot order.
+    TestDevice device;
+    const zr_GameData* data = zr_GameData::Instance();
+    ASSERT_NE(data, nullptr);
+    const char* monsters[] = {"BIG FOOT", "Golem", "Ware Wolf", "Demon Loard"};
+    ASSERT_EQ(data->BigfootBots.size(), 4u);
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const CreatureTemplate* t = content->Find(data->BigfootBots[slot]);
+        ASSERT_NE(t, nullptr) << data->BigfootBots[slot];
+        EXPECT_EQ(t->AIName, monsters[slot]);
+    }
+    for (size_t type = 0; type < data->Animals.size(); ++type) {
+        const CreatureTemplate* t = content->Find(data->Animals[type]);
+        ASSERT_NE(t, nullptr) << data->Animals[type];
+        EXPECT_EQ(t->animalIndex, static_cast<int>(type)) << "respawns as its own kind";
+    }
+}
+
+nlohmann::json ShippedJson() {
+    std::ifstream in(CreatureContent::DefaultPath());
+    return nlohmann::json::parse(in);
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(nlohmann::json&)> breakIt;
+    const char* message;
+};
+
+TEST(CreatureContent, ABrokenFileIsRefusedWithTheFieldNamed) {
+    const BrokenCase cases[] = {
+        {"missing health", [](auto& j) { j["creatures"][2].erase("health"); },
+         "field 'creatures[2].health' is missing"},
+        {"negative health", [](auto& j) { j["creatures"][0]["health"] = -5; },
+         "field 'creatures[0].health' must be from 1 to"},
+        {"unknown kind", [](auto& j) { j["creatures"][1]["bigFootType"] = "Dragon"; },
+         "field 'creatures[1].bigFootType' is 'Dragon'; it must be one of bigfoot, Monster, "
+         "Animal"},
+        {"text speed", [](auto& j) { j["creatures"][5]["walkSpeed"] = "fast"; },
+         "field 'creatures[5].walkSpeed' must be a number"},
+        {"unknown ability", [](auto& j) { j["creatures"][1]["rangedAbilities"][0] = "Laser"; },
+         "field 'creatures[1].rangedAbilities[0]' names 'Laser'"},
+        {"animal without kind", [](auto& j) { j["creatures"][6]["animalIndex"] = -1; },
+         "field 'creatures[6].animalIndex' must be 0, 1 or 2"},
+        {"unknown death event", [](auto& j) { j["creatures"][6]["deathEvents"][0] = "Explode"; },
+         "field 'creatures[6].deathEvents[0]' is 'Explode'"},
+        {"repeated template", [](auto& j) { j["creatures"][7]["template"] = "Wolf"; },
+         "field 'creatures[7].template' repeats 'Wolf'"},
+        {"too many animals", [](auto& j) { j["population"]["bearCount"] = 51; },
+         "field 'population.bearCount' must be from 0 to 50"},
+        {"no trap", [](auto& j) { j.erase("trap"); }, "field 'trap' is missing"},
+        {"switch without ranged", [](auto& j) { j["creatures"][2]["canChangeAttack"] = true; },
+         "field 'creatures[2].canChangeAttack' is true, but the creature has no ranged ability"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json j = ShippedJson();
+        c.breakIt(j);
+        const CreatureContentLoad load = ParseCreatureContent(j.dump(), "creatures.json");
+        EXPECT_FALSE(load);
+        EXPECT_NE(load.error.find(std::string("creatures.json: ") + c.message), std::string::npos)
+            << load.error;
+    }
+    EXPECT_FALSE(ParseCreatureContent("{not json", "creatures.json"));
+    EXPECT_TRUE(ParseCreatureContent(ShippedJson().dump()));
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

@@ -1,0 +1,149 @@
+// What the HUD sells for coins, the ammunition rewards and the coin grants.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "support/MatchWorld.h"
+
+namespace pinehunt::testing {
+namespace {
+
+class MatchCoins : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        world.StartMatch();
+        world.Advance(1.1);  // slot 1 (weapon number 1) equipped
+        world.On(0, [&](NetworkClient&) { world.local(0)->resetfpsPlayer(); });
+    }
+    template <typename Fn>
+    void OnPhone(Fn&& fn) {
+        world.On(0, [&](NetworkClient&) { fn(*world.manager(0), *world.weapons(0)); });
+    }
+    MatchWorld world{MatchWorldOptions::With(1, true)};
+};
+
+struct PurchaseCase {
+    const char* type;
+    int coins;
+    bool paid;
+};
+
+class Purchases : public MatchCoins, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(Purchases, CostTwoThousandAndChangeNothingWithoutThem) {
+    const PurchaseCase& c = GetParam();
+    const std::string type = c.type;
+    WeaponSet& weapons = *world.weapons(0);
+    FirstPersonBody& body = *world.body(0);
+    Weapon& rifle = *weapons.weapon(1);
+    Weapon& grenades = *weapons.weapon(10);
+    rifle.SetAmmunition(70, 10);
+    grenades.SetAmmunition(1, 0);
+    weapons.SetOwned(10, true);
+    world.On(0, [&](NetworkClient&) { body.ApplyDamage(body.hitPoints - 100); });
+    const float health = body.hitPoints;
+    world.On(0, [&](NetworkClient&) {
+        Constants::Coins(c.coins);
+        world.manager(0)->coinPurchase(type);
+    });
+    world.Advance(0.2);
+    EXPECT_EQ(world.Coins(0), c.paid ? c.coins - 2000 : c.coins);
+    if (type == "Revive" && c.paid) {
+        EXPECT_NE(world.local(0)->body(), &body) << "a new avatar";
+        EXPECT_FALSE(world.body(0)->isDead());
+        return;  // the old avatar, and its weapons, are gone
+    }
+    EXPECT_EQ(rifle.ammo, c.paid && type == "Ammo" ? 90 : 70) << "30 more, capped at 90";
+    EXPECT_EQ(grenades.ammo, c.paid && type == "Gernade" ? 3 : 1);
+    if (type == "Health") {
+        EXPECT_EQ(body.hitPoints, c.paid ? health + 300 : health);
+    }
+    if (!c.paid) {
+        EXPECT_TRUE(world.LogHas(0, "not enough coins", LogLevel::Warning));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coins, Purchases,
+    ::testing::Values(PurchaseCase{"Ammo", 1999, false}, PurchaseCase{"Ammo", 2000, true},
+                      PurchaseCase{"Gernade", 1999, false}, PurchaseCase{"Gernade", 2000, true},
+                      PurchaseCase{"Health", 1999, false}, PurchaseCase{"Health", 2000, true},
+                      PurchaseCase{"Revive", 1999, false}, PurchaseCase{"Revive", 2000, true}),
+    [](const auto& info) {
+        return std::string(info.param.type) + std::to_string(info.param.coins);
+    });
+
+TEST_F(MatchCoins, AnUnknownPurchaseTakesNothing) {
+    OnPhone([](GameManager& m, WeaponSet&) { m.coinPurchase("ammo"); });
+    EXPECT_EQ(world.Coins(0), Constants::defaultCoins);
+}
+
+TEST(AmmoRewardTable, AmountsByWeaponNumber) {
+    const std::set<int> thirty = {1, 2, 3, 4, 5, 8, 13, 14, 15, 17, 20};
+    const std::set<int> ninety = {7, 9, 16, 18, 19};
+    for (int number = 0; number <= 25; ++number) {
+        const int expected = thirty.count(number) ? 30 : ninety.count(number) ? 90 : 12;
+        EXPECT_EQ(GameManager::AmmoRewardFor(number), expected) << "weapon " << number;
+    }
+}
+
+TEST_F(MatchCoins, RewardedAmmunitionGoesToTheWeaponInHandCappedAtItsMaximum) {
+    WeaponSet& weapons = *world.weapons(0);
+    for (int slot = 1; slot < weapons.slotCount(); ++slot) {
+        if (slot == 10) continue;
+        Weapon& w = *weapons.weapon(slot);
+        OnPhone([&](GameManager& m, WeaponSet& set) {
+            set.SetOwned(slot, true);
+            ASSERT_TRUE(set.SelectWeapon(slot));
+            w.SetAmmunition(0, 0);
+            m.RewardedAmo(false);
+        });
+        const int amount = GameManager::AmmoRewardFor(w.weaponNumber());
+        EXPECT_EQ(w.ammo, std::min(amount, w.maxAmmo())) << w.definition().name;
+    }
+}
+
+TEST_F(MatchCoins, RewardedGrenadesGiveTwoAndBringBackALostGrenadeSlot) {
+    WeaponSet& weapons = *world.weapons(0);
+    Weapon& grenades = *weapons.weapon(10);
+    grenades.SetAmmunition(0, 0);
+    weapons.SetOwned(10, false);
+    // Through the reward dispatch, as a completed rewarded ad delivers it.
+    world.On(0, [](NetworkClient&) { Constants::RewardedAd("rewardedGernade", 0); });
+    EXPECT_EQ(grenades.ammo, 2);
+    EXPECT_TRUE(grenades.haveWeapon);
+    EXPECT_EQ(weapons.currentWeapon, 10);
+}
+
+TEST_F(MatchCoins, RewardedAdButtonsAskTheAdManagerWithAmountZero) {
+    OnPhone([](GameManager& m, WeaponSet&) { m.RewardedAd("continue"); });
+    EXPECT_EQ(world.seams(0).rewardedAds,
+              (std::vector<std::pair<std::string, int>>{{"continue", 0}}));
+}
+
+TEST_F(MatchCoins, CoinGrantsAddAndTheTwoPopupFormsShowTheirTexts) {
+    GameManager& m = *world.manager(0);
+    const struct {
+        std::function<void()> grant;
+        const char* text;  // null: no text
+    } cases[] = {{[&] { m.GiveCoinsToPlayer(250); }, nullptr},
+                 {[&] { m.GiveCoinsToPlayerWithPopup(250); }, "250 coins have been rewarded"},
+                 {[&] { m.AddCoinsToAllPlayers(250); }, "congrats! 250 coins have been rewarded"}};
+    int expected = Constants::defaultCoins;
+    for (const auto& c : cases) {
+        if (GameObject* panel = m.coinupdateTextPanel.get()) panel->SetActive(false);
+        world.On(0, [&](NetworkClient&) { c.grant(); });
+        expected += 250;
+        EXPECT_EQ(world.Coins(0), expected);
+        ASSERT_NE(m.coinupdateTextPanel.get(), nullptr);
+        EXPECT_EQ(m.coinupdateTextPanel->activeSelf(), c.text != nullptr);
+        if (c.text != nullptr) {
+            EXPECT_EQ(m.coinupdateText->text, c.text);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

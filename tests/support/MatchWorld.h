@@ -1,0 +1,284 @@
+#pragma once
+// A room service and N phones in one process on virtual time, each with the match content
+// registered (the "GamePlay" scene, the avatar, spectator and drop templates, a bare
+// "Menu"), joined into one room (device 0 creates it and is master) and playing the match
+// scene, whose match manager carries the authored quest content (data/quests.json) as in
+// a real match. Each device's optional providers (ad manager, analytics, population,
+// camouflages, notifications, ...) are stood in for by a SeamRecorder that records what
+// the match asked of them, so a test sees exactly what the game would have shown or
+// logged.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/GamePlayScene.h"
+#include "content/MatchContent.h"
+#include "content/MatchTemplates.h"
+#include "match/GameManager.h"
+#include "match/MatchSeams.h"
+#include "match/NetworkPlayer.h"
+#include "match/PropertiesKeys.h"
+#include "match/UIManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/player/FirstPersonBody.h"
+#include "platform/kits/player/WeaponSet.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/RoomService.h"
+#include "profile/Constants.h"
+#include "quests/QuestData.h"
+
+namespace pinehunt::testing {
+
+// What one device's stand-in providers were asked, and what they answer.
+struct SeamRecorder {
+    bool adManager = true;       // the ad manager exists (ShowAds bound)
+    bool rewardedReady = false;  // a rewarded ad is ready
+    std::vector<std::string> analytics;
+    std::vector<std::pair<std::string, std::string>> notifications;
+    std::vector<std::pair<std::string, int>> rewardedAds;
+    int interstitials = 0;
+    std::vector<int> ranAway;
+    bool kicked = false;
+    std::optional<MatchSeams::TestWeapon> testWeapon;
+    std::map<const Weapon*, int> camo;         // applied camouflage per weapon
+    int storedCamo = 0;                        // what ApplyCamoWeapon() applies
+    std::map<int, Ref<CreatureAI>> creatures;  // population slots
+
+    void Bind(MatchSeams& seams) {
+        seams = MatchSeams{};
+        if (adManager) {
+            seams.ShowAds = [this](bool) { ++interstitials; };
+            seams.ShowRewardedAd = [this](const std::string& t, int a) {
+                rewardedAds.emplace_back(t, a);
+            };
+            seams.IsRewardedAdReady = [this] { return rewardedReady; };
+            seams.LogAnalyticsEvent = [this](const std::string& e) { analytics.push_back(e); };
+        }
+        seams.CreatureInSlot = [this](int slot) -> CreatureAI* {
+            auto it = creatures.find(slot);
+            return it == creatures.end() ? nullptr : it->second.get();
+        };
+        seams.RunAway = [this](int slot) { ranAway.push_back(slot); };
+        seams.TestingWeapon = [this] { return testWeapon; };
+        seams.AppliedCamo = [this](Weapon& w) -> std::optional<int> {
+            auto it = camo.find(&w);
+            if (it == camo.end()) return std::nullopt;
+            return it->second;
+        };
+        seams.ApplyStoredCamo = [this](Weapon& w) { camo[&w] = storedCamo; };
+        seams.ApplyCamo = [this](Weapon& w, int c) { camo[&w] = c; };
+        seams.AddNoticification = [this](const std::string& h, const std::string& d) {
+            notifications.emplace_back(h, d);
+        };
+        seams.MarkKicked = [this] { kicked = true; };
+    }
+};
+
+// Loads the match scene when the room is joined, as the menu does: the scene load holds
+// back the room's messages (other players' avatars) until the match scene is there.
+class MatchSceneLoader : public NetworkBehaviour {
+  public:
+    std::function<void()> beforeLoad;
+    void OnJoinedRoom() override {
+        if (beforeLoad) beforeLoad();
+        NetworkClient::Current().LoadLevel(GamePlayScene::kName);
+    }
+};
+
+struct MatchWorldOptions {
+    static MatchWorldOptions With(int devices, bool tutorialComplete = true) {
+        MatchWorldOptions o;
+        o.devices = devices;
+        o.tutorialComplete = tutorialComplete;
+        return o;
+    }
+    int devices = 2;
+    bool tutorialComplete = true;
+    std::string gameMode = "COOPS";
+    int coins = Constants::defaultCoins;
+    int characterEquipped = 3;
+    int weaponEquipped = 1;  // match slot
+    // The real population manager in the scene; the match's own tests put in the creatures
+    // they need instead (MakeCreature).
+    bool population = false;
+    // Called per device (current) before it loads the match scene.
+    std::function<void(Device&, int index)> beforeMatch;
+};
+
+class MatchWorld {
+  public:
+    explicit MatchWorld(MatchWorldOptions options = {}) : options_(std::move(options)) {
+        DeviceRunner::Options o;
+        o.echoLevel = LogLevel::Off;
+        runner = std::make_unique<DeviceRunner>(o);
+        service.AttachTo(*runner);
+        for (int i = 0; i < options_.devices; ++i)
+            AddDevice();
+    }
+
+    // Runs fn with device i current.
+    template <typename Fn>
+    auto On(size_t i, Fn&& fn) {
+        DeviceScope scope(device(i));
+        return fn(client(i));
+    }
+
+    Device& device(size_t i) { return runner->device(i); }
+    NetworkClient& client(size_t i) { return NetworkClient::Of(device(i)); }
+
+    // A phone with the content, the profile prepared, connected; not yet in the room.
+    Device& AddDevice() {
+        const size_t index = runner->devices().size();
+        const std::string name(1, static_cast<char>('a' + index));
+        Device& d = runner->AddDevice(name);
+        DeviceScope scope(d);
+        NetworkClient& c = NetworkClient::Of(d);
+        c.SetRoomService(&service);
+        c.settings().fixedRegion = "eu";
+        c.SetNickName("player-" + name);
+        RegisterMatchContent(d);
+        RegisterGamePlayScene(d, MatchManagerOptions{.population = options_.population});
+        d.scenes().Register("Menu", 1, [](World&) {});
+        Constants::IsGameplayTutorialComplete(options_.tutorialComplete);
+        Constants::Coins(options_.coins);
+        Constants::CharacterEquipped(options_.characterEquipped);
+        Constants::CurrentWeaponEquipped(options_.weaponEquipped);
+        recorders_.push_back(std::make_unique<SeamRecorder>());
+        recorders_.back()->Bind(MatchSeams::Current());
+        return d;
+    }
+
+    // Device 0 creates the room; every device joins and loads the match scene.
+    void StartMatch() {
+        for (size_t i = 0; i < size(); ++i)
+            JoinAndPlay(i);
+    }
+
+    void JoinAndPlay(size_t i) {
+        NetworkClient& c = client(i);
+        On(i, [&](NetworkClient& cl) {
+            GameObject& loader = device(i).world().Create("match-loader");
+            device(i).world().DontDestroyOnLoad(loader);
+            loader.AddComponent<MatchSceneLoader>().beforeLoad = [this, i] {
+                if (options_.beforeMatch) options_.beforeMatch(device(i), static_cast<int>(i));
+            };
+            return cl.ConnectUsingSettings();
+        });
+        ASSERT_TRUE(AdvanceUntil([&] { return c.isConnectedAndReady(); })) << "connect " << i;
+        if (i == 0) {
+            RoomOptions room;
+            room.maxPlayers = 4;
+            room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey),
+                                          Value(options_.gameMode));
+            ASSERT_TRUE(On(i, [&](NetworkClient& cl) { return cl.CreateRoom(kRoom, room); }));
+        } else {
+            ASSERT_TRUE(On(i, [&](NetworkClient& cl) { return cl.JoinRoom(kRoom); }));
+        }
+        ASSERT_TRUE(AdvanceUntil([&] { return c.inRoom(); })) << "join " << i;
+        ASSERT_TRUE(AdvanceUntil([&] { return manager(i) != nullptr && local(i) != nullptr; }))
+            << "device " << i << " has no match";
+        Advance(0.3);  // the others hear of the newcomer
+    }
+
+    size_t size() const { return runner->devices().size(); }
+    SeamRecorder& seams(size_t i) { return *recorders_.at(i); }
+    int actor(size_t i) { return client(i).localActor(); }
+
+    GameManager* manager(size_t i) {
+        DeviceScope scope(device(i));
+        return GameManager::instance();
+    }
+    UIManager* hud(size_t i) {
+        DeviceScope scope(device(i));
+        return UIManager::instance();
+    }
+    NetworkPlayer* local(size_t i) {
+        DeviceScope scope(device(i));
+        return GameManager::myNetworkPlayer();
+    }
+    // Device `viewer`'s copy of device `owner`'s avatar.
+    NetworkPlayer* avatarOf(size_t viewer, size_t owner) {
+        DeviceScope scope(device(viewer));
+        return GameManager::GetNetWorkPlayer(PlayerRef{actor(owner)});
+    }
+    FirstPersonBody* body(size_t i) {
+        NetworkPlayer* p = local(i);
+        return p != nullptr ? p->body() : nullptr;
+    }
+    WeaponSet* weapons(size_t i) {
+        NetworkPlayer* p = local(i);
+        return p != nullptr ? p->weapons() : nullptr;
+    }
+
+    // A creature on device i (not networked), put into population slot `slot` (-1: none).
+    CreatureAI& MakeCreature(size_t i, const std::string& name, bigFootType kind, int slot,
+                             int health = 100) {
+        DeviceScope scope(device(i));
+        GameObject& o = device(i).world().Create(name);
+        o.setTag("Flesh");
+        CreatureAI& c = o.AddComponent<CreatureAI>();
+        c.AIName = name;
+        c.AITitle = name + "Title";
+        c.bigFootType = kind;
+        c.myIndex = slot;
+        c.startingHealth = health;
+        c.currentHealth = health;
+        if (slot >= 0) seams(i).creatures[slot] = Ref<CreatureAI>(c);
+        return c;
+    }
+
+    int Coins(size_t i) {
+        DeviceScope scope(device(i));
+        return Constants::Coins();
+    }
+    Constants::RunValues& Run(size_t i) {
+        DeviceScope scope(device(i));
+        return Constants::run();
+    }
+    // Device `viewer`'s cached integer property of device `owner`'s player (0 when absent).
+    int Property(size_t viewer, size_t owner, std::string_view key) {
+        const NetRoom* room = client(viewer).room();
+        const NetPlayer* p = room != nullptr ? room->GetPlayer(actor(owner)) : nullptr;
+        if (p == nullptr) return 0;
+        const Value* v = p->customProperties.Find(Value(key));
+        return v != nullptr ? v->get<int32_t>(0) : 0;
+    }
+    // Device i's in-game quest number (stored; drawn 5 s after its match started).
+    int InGameQuest(size_t i) {
+        DeviceScope scope(device(i));
+        return QuestData::QuestIndexInGame();
+    }
+    // Sets device i's in-game quest and the day's two daily quests, as stored.
+    void SetQuests(size_t i, int inGame, int daily0, int daily1) {
+        DeviceScope scope(device(i));
+        QuestData::QuestIndexInGame(inGame);
+        QuestData::DailyQuestIndex0(daily0);
+        QuestData::DailyQuestIndex1(daily1);
+    }
+    bool LogHas(size_t i, std::string_view fragment, LogLevel level = LogLevel::Info) {
+        return device(i).log().Contains(fragment, level);
+    }
+
+    void Advance(double seconds) { runner->Advance(seconds); }
+    bool AdvanceUntil(const std::function<bool()>& predicate, double maxSeconds = 5) {
+        return runner->AdvanceUntil(predicate, maxSeconds);
+    }
+
+    static constexpr const char* kRoom = "hunt";
+    RoomService service;
+    std::unique_ptr<DeviceRunner> runner;
+
+  private:
+    MatchWorldOptions options_;
+    std::vector<std::unique_ptr<SeamRecorder>> recorders_;
+};
+
+}  // namespace pinehunt::testing
