@@ -17,6 +17,9 @@ struct Collider::Body {
     Vector3 shapeScale{0};  // the world scale the shape was built for
     btTransform lastPose = btTransform::getIdentity();
     size_t slot = 0;  // index in the world's collider list
+    // The object's third user index holds the fixed step from which its pose (or the way
+    // the world sees it) last changed; a trigger pair of two colliders unchanged since
+    // before a step keeps the answer it had.
 };
 
 inline btVector3 ToBullet(Vector3 v) {

@@ -132,6 +132,7 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     if (!force && pose == body.lastPose) return;
     body.object.setWorldTransform(pose);
     body.lastPose = pose;
+    body.object.setUserIndex3(impl_->ChangeStep());
     impl_->world.updateSingleAabb(&body.object);
 }
 
@@ -172,6 +173,7 @@ Overlap* PhysicsWorld::Impl::FindOverlap(const PairKey& key) {
 }
 
 void PhysicsWorld::Impl::AddObject(Collider& collider) {
+    collider.body_->object.setUserIndex3(ChangeStep());
     btCollisionObject& object = collider.body_->object;
     int flags = object.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);

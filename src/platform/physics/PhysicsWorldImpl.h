@@ -63,7 +63,16 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> overlaps;  // sorted by key
     std::set<PairKey> ignored;
     uint64_t nextId = 1;
+    uint64_t step = 0;          // fixed steps so far
+    bool testingPairs = false;  // the pairs of `step` are being tested now
 
+    // The step a change made now first shows in: this one while its pairs are being
+    // tested (the colliders were just synced), otherwise the next.
+    // (Saturates: after about a year of fixed steps every pair is simply tested.)
+    int ChangeStep() const {
+        const uint64_t at = testingPairs ? step : step + 1;
+        return at >= static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(at);
+    }
     void AddObject(Collider& collider);
     // Calls OnTriggerEnter/Exit(other) on every active and enabled component of self's
     // object. A handler that throws is logged and the others still run.

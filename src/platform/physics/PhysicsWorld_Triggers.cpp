@@ -78,8 +78,15 @@ bool Touching(Collider& a, Collider& b, const btCollisionObject& oa, const btCol
 
 // Pairs touching now, sorted by key. Colliders under one root object are one body and do
 // not trigger each other.
-std::vector<Overlap> FindOverlaps(btOverlappingPairCache& pairs) {
+// `previous`: the last step's pairs (sorted); `step`: this step's number.
+std::vector<Overlap> FindOverlaps(btOverlappingPairCache& pairs,
+                                  const std::vector<Overlap>& previous, uint64_t step) {
     std::vector<Overlap> found;
+    auto touchedBefore = [&](const PairKey& key) {
+        auto it = std::lower_bound(previous.begin(), previous.end(), key,
+                                   [](const Overlap& o, const PairKey& k) { return o.key < k; });
+        return it != previous.end() && it->key == key;
+    };
     btBroadphasePairArray& array = pairs.getOverlappingPairArray();
     for (int i = 0; i < array.size(); ++i) {
         const auto* oa = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
@@ -88,8 +95,15 @@ std::vector<Overlap> FindOverlaps(btOverlappingPairCache& pairs) {
         Collider* y = ColliderOf(ob);
         if (x == nullptr || y == nullptr || x == y) continue;
         if (&x->root() == &y->root()) continue;
-        if (!Touching(*x, *y, *oa, *ob)) continue;
         if (x->id() > y->id()) std::swap(x, y);
+        // Two colliders that stood still since the last step touch as they did then (most
+        // trigger pairs are a resting creature inside a region); only moved pairs are tested.
+        const bool unchanged = step < static_cast<uint64_t>(INT32_MAX) &&
+                               oa->getUserIndex3() < static_cast<int>(step) &&
+                               ob->getUserIndex3() < static_cast<int>(step);
+        const bool touching =
+            unchanged ? touchedBefore(PairKey{x->id(), y->id()}) : Touching(*x, *y, *oa, *ob);
+        if (!touching) continue;
         found.push_back(Overlap{PairKey{x->id(), y->id()}, x, y, false, false});
     }
     std::sort(found.begin(), found.end(),
@@ -104,12 +118,17 @@ std::vector<Overlap> FindOverlaps(btOverlappingPairCache& pairs) {
 
 void PhysicsWorld::OnFixedStep() {
     Impl& s = *impl_;
+    ++s.step;
+    s.testingPairs = true;
     // 1. Moving colliders follow their transforms.
     SyncTransforms();
 
     // 2. Exact tests on the trigger pairs the broadphase let through.
     s.broadphase.calculateOverlappingPairs(&s.dispatcher);
-    std::vector<Overlap> now = FindOverlaps(*s.broadphase.getOverlappingPairCache());
+    std::vector<Overlap> now =
+        FindOverlaps(*s.broadphase.getOverlappingPairCache(), s.overlaps, s.step);
+    // Handlers below may move colliders: that counts for the next step.
+    s.testingPairs = false;
 
     // 3. Compare with the last step. Pairs that still overlap keep what they have heard.
     std::vector<Overlap> exits;

@@ -59,6 +59,29 @@ TEST_F(TriggersTest, EnteringStayingAndLeavingGiveOneEnterAndOneExitToBothObject
                 ElementsAre("enter volume", "exit volume", "enter volume", "exit volume"));
 }
 
+// Moves its own object out of the volume when it enters (a handler that teleports).
+class JumpsOutOnEnter : public Component {
+  public:
+    void OnTriggerEnter(Collider&) override { transform().setPosition({-10, 0, 0}); }
+};
+
+TEST_F(TriggersTest, APairAtRestKeepsItsStateAndAnyMoveIsSeenAtTheNextStep) {
+    walker->transform().setPosition({0, 0, 0});
+    device.Advance(1);  // many steps at rest inside: one enter, no repeats
+    EXPECT_THAT(walkerLog->events, ElementsAre("enter volume"));
+    // A teleport out between steps, with nothing else moving, still ends the pair.
+    walker->transform().setPosition({-10, 0, 0});
+    device.Advance(0.05);
+    EXPECT_THAT(walkerLog->events, ElementsAre("enter volume", "exit volume"));
+    // A move made by a handler during the step counts for the next one.
+    walker->AddComponent<JumpsOutOnEnter>();
+    walker->transform().setPosition({0, 0, 0});
+    device.Advance(0.1);
+    EXPECT_THAT(walkerLog->events,
+                ElementsAre("enter volume", "exit volume", "enter volume", "exit volume"));
+    EXPECT_EQ(physics.overlapCount(), 0u);
+}
+
 TEST_F(TriggersTest, TheEnterComesAtTheFixedStepAfterTheMove) {
     walker->transform().setPosition({0, 0, 0});
     EXPECT_THAT(walkerLog->events, IsEmpty());
