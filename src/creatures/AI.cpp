@@ -94,6 +94,14 @@ void AI::Start() {
     RegisterWithPopulation();
 }
 
+void AI::Update() {
+    // A copy of the master's bot moves with the stream: its agent stays out of this
+    // phone's crowd (where the stream's moves would re-place it every frame). The bot's
+    // spawn routine turns it on again if this phone takes the bots over.
+    NavAgent* nav = agent.get();
+    if (nav != nullptr && nav->enabled() && !DrivesBots()) nav->setEnabled(false);
+}
+
 void AI::RegisterWithPopulation() {
     if (AIManager* population = AIManager::Instance()) {
         population->AddBot(*this);

@@ -179,6 +179,7 @@ class AI : public Component, public PopulationBot {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // --- Operations (AI.cpp) --------------------------------------------------------------

@@ -60,6 +60,10 @@ TEST(AINetwork, WhenTheMasterLeavesOnlyTheNewMasterRestartsTheBotsOnce) {
     ASSERT_NE(onOther, nullptr);
     EXPECT_FALSE(onNewMaster->hasSpawned());
     EXPECT_FALSE(onOther->hasSpawned());
+    // Copies move with the stream: their agents are out of their phones' crowds.
+    ASSERT_NE(onNewMaster->agent.get(), nullptr);
+    EXPECT_FALSE(onNewMaster->agent->enabled());
+    EXPECT_FALSE(onOther->agent->enabled());
 
     match.On(0, [] { return NetworkClient::Current().LeaveRoom(); });
     ASSERT_TRUE(
@@ -67,6 +71,8 @@ TEST(AINetwork, WhenTheMasterLeavesOnlyTheNewMasterRestartsTheBotsOnce) {
     match.Advance(0.5);
     EXPECT_TRUE(onNewMaster->hasSpawned());
     EXPECT_FALSE(onOther->hasSpawned());
+    EXPECT_TRUE(onNewMaster->agent->enabled()) << "the new master steers it";
+    EXPECT_FALSE(onOther->agent->enabled());
     EXPECT_EQ(onNewMaster->waypointGroup.get(),
               match.On(1, [] { return AIManager::Instance()->WayPoints[0].get(); }));
     const float restartedAt = onNewMaster->spawnTime;
