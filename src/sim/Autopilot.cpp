@@ -128,6 +128,8 @@ void Autopilot::AimAndFire() {
     if (weapons == nullptr || camera == nullptr) return;
     Weapon* weapon = weapons->currentWeaponBehaviour();
     if (weapon == nullptr || weapon->unarmed()) return;
+    // Between two shots there is nothing to decide (and no sight ray to pay for).
+    if (Time::time() - weapon->lastFireTime < weapon->fireRate()) return;
 
     const Vector3 eye = BodyPosition() + Vector3(0, kEyeHeight, 0);
     const Vector3 aimAt = t->transform().position() + Vector3(0, kAimHeight, 0);

@@ -24,13 +24,13 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vector3 worldPosition) {
-    localPosition_ =
-        parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
+    setLocalPosition(parent_ == nullptr ? worldPosition
+                                        : parent_->InverseTransformPoint(worldPosition));
 }
 
 void Transform::setRotation(Quaternion worldRotation) {
-    localRotation_ =
-        parent_ == nullptr ? worldRotation : glm::inverse(parent_->rotation()) * worldRotation;
+    setLocalRotation(parent_ == nullptr ? worldRotation
+                                        : glm::inverse(parent_->rotation()) * worldRotation);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -79,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const bool wasActive = owner_->activeInHierarchy();
     parent_ = parent;
+    ++version_;
     if (parent_ != nullptr) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object relative to its parent. World values are
 // computed from the chain of parents on every read, so they are never stale.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,20 @@ class Transform {
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        ++version_;
+    }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Math::Euler(e); }
+    void setLocalEulerAngles(Vector3 e) { setLocalRotation(Math::Euler(e)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -52,9 +62,19 @@ class Transform {
     }
     void Translate(Vector3 delta) { setPosition(position() + delta); }
     void Rotate(Vector3 eulerDegrees) {
-        localRotation_ = localRotation_ * Math::Euler(eulerDegrees);
+        setLocalRotation(localRotation_ * Math::Euler(eulerDegrees));
     }
     void LookAt(Vector3 worldTarget, Vector3 up = Math::Up());
+
+    // Grows whenever this transform's world pose may have changed: a change of its own
+    // local values or parent, or of any transform above it. Equal readings mean the same
+    // world pose, so a follower (a collider) can skip its update.
+    uint64_t worldVersion() const {
+        uint64_t v = 0;
+        for (const Transform* t = this; t != nullptr; t = t->parent_)
+            v += t->version_;
+        return v;
+    }
 
     Transform* parent() const { return parent_; }
     Transform& root();
@@ -82,6 +102,7 @@ class Transform {
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
+    uint64_t version_ = 0;  // changes of the local values and of the parent
 };
 
 }  // namespace pinehunt

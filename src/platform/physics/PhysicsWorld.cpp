@@ -101,6 +101,13 @@ void PhysicsWorld::Refilter(Collider& collider) {
 void PhysicsWorld::Sync(Collider& collider, bool force) {
     Collider::Body& body = *collider.body_;
     Transform& t = collider.transform();
+    // Nothing on the way to the root changed: the pose is the one already synced.
+    const uint64_t version = t.worldVersion();
+    if (!force && body.shape && body.object.getBroadphaseHandle() != nullptr &&
+        version == body.syncedVersion) {
+        return;
+    }
+    body.syncedVersion = version;
     const bool follows = collider.FollowsRotationAndScale();
     const Vector3 position = t.position();
     const Quaternion rotation = follows ? t.rotation() : Math::Identity();

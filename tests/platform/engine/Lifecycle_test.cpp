@@ -245,6 +245,12 @@ TEST(Transforms, ChildFollowsParentAndReparentingKeepsWorldPose) {
     EXPECT_NEAR(child.transform().position().y, 5, 1e-4);
     EXPECT_EQ(parent.transform().childCount(), 0);
 
+    // The world version moves with any change on the way to the root, and only then.
+    const uint64_t before = child.transform().worldVersion();
+    EXPECT_EQ(child.transform().worldVersion(), before);
+    parent.transform().Rotate({0, 10, 0});
+    EXPECT_GT(child.transform().worldVersion(), before);
+
     // Sibling order is the drawing order of widgets; it can be changed in place.
     GameObject& second = t.world().Create("second");
     GameObject& third = t.world().Create("third");
