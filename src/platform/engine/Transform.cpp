@@ -5,8 +5,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
 namespace pinehunt {
+
+void Transform::Touch() {
+    version_ = owner_->world().NextTransformStamp();
+}
 
 Vector3 Transform::position() const {
     if (parent_ == nullptr) return localPosition_;
@@ -79,7 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const bool wasActive = owner_->activeInHierarchy();
     parent_ = parent;
-    ++version_;
+    Touch();
     if (parent_ != nullptr) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);

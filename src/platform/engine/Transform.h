@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object relative to its parent. World values are
 // computed from the chain of parents on every read, so they are never stale.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,15 +26,15 @@ class Transform {
     Vector3 localScale() const { return localScale_; }
     void setLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++version_;
+        Touch();
     }
     void setLocalRotation(Quaternion q) {
         localRotation_ = q;
-        ++version_;
+        Touch();
     }
     void setLocalScale(Vector3 s) {
         localScale_ = s;
-        ++version_;
+        Touch();
     }
     Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Math::Euler(e)); }
@@ -66,13 +67,14 @@ class Transform {
     }
     void LookAt(Vector3 worldTarget, Vector3 up = Math::Up());
 
-    // Grows whenever this transform's world pose may have changed: a change of its own
-    // local values or parent, or of any transform above it. Equal readings mean the same
-    // world pose, so a follower (a collider) can skip its update.
+    // Changes whenever this transform's world pose may have changed: a change of its own
+    // local values or parent, or of any transform above it. Every change takes a new stamp
+    // from the world, and this is the newest stamp on the way to the root, so equal
+    // readings mean the same world pose and a follower (a collider) can skip its update.
     uint64_t worldVersion() const {
         uint64_t v = 0;
         for (const Transform* t = this; t != nullptr; t = t->parent_)
-            v += t->version_;
+            v = std::max(v, t->version_);
         return v;
     }
 
@@ -102,7 +104,8 @@ class Transform {
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
-    uint64_t version_ = 0;  // changes of the local values and of the parent
+    void Touch();           // a new stamp for a change of the local values or the parent
+    uint64_t version_ = 0;  // the stamp of the last such change
 };
 
 }  // namespace pinehunt

@@ -83,6 +83,9 @@ class World {
     // Destroys every root not kept across loads (scene change); runs at once.
     void DestroySceneObjects();
 
+    // Stamps for transform changes: strictly increasing within the world.
+    uint64_t NextTransformStamp() { return ++transformStamp_; }
+
     int activeSceneHandle() const { return activeSceneHandle_; }
     void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
 
@@ -119,6 +122,7 @@ class World {
     std::vector<DelayedDestroy> delayedDestroys_;
     int buildDepth_ = 0;
     int activeSceneHandle_ = 0;
+    uint64_t transformStamp_ = 0;
 };
 
 // Opens a build on the current device's world for a scope (scene and template builders).

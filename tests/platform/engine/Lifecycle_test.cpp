@@ -240,16 +240,19 @@ TEST(Transforms, ChildFollowsParentAndReparentingKeepsWorldPose) {
     parent.transform().Translate({0, 5, 0});
     EXPECT_NEAR(child.transform().position().y, 5, 1e-4);
 
-    child.transform().SetParent(nullptr, true);
-    EXPECT_NEAR(child.transform().position().x, 12, 1e-4);
-    EXPECT_NEAR(child.transform().position().y, 5, 1e-4);
-    EXPECT_EQ(parent.transform().childCount(), 0);
-
     // The world version moves with any change on the way to the root, and only then.
     const uint64_t before = child.transform().worldVersion();
     EXPECT_EQ(child.transform().worldVersion(), before);
-    parent.transform().Rotate({0, 10, 0});
-    EXPECT_GT(child.transform().worldVersion(), before);
+    parent.transform().Translate({0, 0, 0.5f});
+    const uint64_t moved = child.transform().worldVersion();
+    EXPECT_GT(moved, before) << "a parent's move is the child's move";
+
+    child.transform().SetParent(nullptr, true);
+    EXPECT_GT(child.transform().worldVersion(), moved) << "so is leaving the parent";
+    parent.transform().Translate({0, 0, -0.5f});
+    EXPECT_NEAR(child.transform().position().x, 12, 1e-4);
+    EXPECT_NEAR(child.transform().position().y, 5, 1e-4);
+    EXPECT_EQ(parent.transform().childCount(), 0);
 
     // Sibling order is the drawing order of widgets; it can be changed in place.
     GameObject& second = t.world().Create("second");
