@@ -275,15 +275,13 @@ BotContentLoad ParseBotContent(std::string_view json, std::string_view source) {
 }
 
 BotContentLoad LoadBotContent(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ContentPaths::ReadText(path);
+    if (!text) {
         BotContentLoad load;
-        load.error = path.string() + ": cannot be read";
+        load.error = ContentPaths::CannotRead(path);
         return load;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseBotContent(text.str(), path.filename().string());
+    return ParseBotContent(*text, path.filename().string());
 }
 
 std::filesystem::path BotContent::DefaultPath() {

@@ -283,11 +283,9 @@ CreatureContentLoad ParseCreatureContent(std::string_view json, std::string_view
 }
 
 CreatureContentLoad LoadCreatureContent(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCreatureContent(text.str(), path.string());
+    const std::optional<std::string> text = ContentPaths::ReadText(path);
+    if (!text) return {nullptr, ContentPaths::CannotRead(path)};
+    return ParseCreatureContent(*text, path.string());
 }
 
 std::filesystem::path CreatureContent::DefaultPath() {

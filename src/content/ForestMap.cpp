@@ -99,11 +99,9 @@ std::filesystem::path ForestMap::DefaultPath() {
 }
 
 ForestMapLoad ForestMap::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ForestMapLoad{nullptr, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    const std::optional<std::string> text = ContentPaths::ReadText(path);
+    if (!text) return ForestMapLoad{nullptr, ContentPaths::CannotRead(path)};
+    return Parse(*text, path.string());
 }
 
 const ForestMap& ForestMap::Shared() {

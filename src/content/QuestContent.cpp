@@ -232,15 +232,13 @@ QuestContentLoadResult ParseQuestContent(std::string_view text, std::string_view
 }
 
 QuestContentLoadResult LoadQuestContentFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ContentPaths::ReadText(file);
+    if (!text) {
         QuestContentLoadResult result;
-        result.error = fmt::format("{}: cannot be read", file.string());
+        result.error = ContentPaths::CannotRead(file);
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseQuestContent(text.str(), file.string());
+    return ParseQuestContent(*text, file.string());
 }
 
 const QuestContent& SharedQuestContent() {

@@ -195,11 +195,9 @@ WeaponsContentLoad ParseWeaponsContent(std::string_view json, std::string_view s
 }
 
 WeaponsContentLoad LoadWeaponsContent(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return WeaponsContentLoad{nullptr, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseWeaponsContent(text.str(), path.string());
+    const std::optional<std::string> text = ContentPaths::ReadText(path);
+    if (!text) return WeaponsContentLoad{nullptr, ContentPaths::CannotRead(path)};
+    return ParseWeaponsContent(*text, path.string());
 }
 
 std::filesystem::path WeaponsContent::DefaultPath() {

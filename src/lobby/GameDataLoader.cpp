@@ -239,15 +239,13 @@ GameDataLoadResult ParseGameData(std::string_view text, std::string_view source)
 }
 
 GameDataLoadResult LoadGameDataFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ContentPaths::ReadText(file);
+    if (!text) {
         GameDataLoadResult result;
-        result.error = fmt::format("{}: cannot be read", file.string());
+        result.error = ContentPaths::CannotRead(file);
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseGameData(text.str(), file.string());
+    return ParseGameData(*text, file.string());
 }
 
 GameDataLoadResult LoadGameDataResource() {

@@ -1,6 +1,8 @@
 #include "platform/engine/ContentPaths.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/DeviceLocal.h"
@@ -42,6 +44,19 @@ std::filesystem::path ContentPaths::DataDir() {
 
 std::filesystem::path ContentPaths::DataFile(std::string_view relative) {
     return DataDir() / std::filesystem::path(relative);
+}
+
+std::optional<std::string> ContentPaths::ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+std::string ContentPaths::CannotRead(const std::filesystem::path& file) {
+    return file.string() + ": cannot be read";
 }
 
 }  // namespace pinehunt

@@ -8,6 +8,8 @@
 // Reading the root needs no current device (start-up code may ask).
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace pinehunt {
@@ -25,6 +27,11 @@ class ContentPaths {
     static std::filesystem::path DataDir();
     // A file under data/, e.g. DataFile("gamedata.json").
     static std::filesystem::path DataFile(std::string_view relative);
+
+    // The whole file, or none when it cannot be read; every content loader reads this way.
+    static std::optional<std::string> ReadText(const std::filesystem::path& file);
+    // The loaders' message for a file that cannot be read: "<file>: cannot be read".
+    static std::string CannotRead(const std::filesystem::path& file);
 };
 
 }  // namespace pinehunt
