@@ -3,12 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
-#include <stdexcept>
 
 #include "creatures/AI_Health.h"
 #include "creatures/BigfootHandler.h"
@@ -16,6 +12,7 @@
 #include "match/GameManager.h"
 #include "match/SummeryPanal.h"
 #include "platform/engine/ContentPaths.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "quests/QuestData.h"
@@ -27,103 +24,8 @@ namespace {
 
 using nlohmann::json;
 
-struct FieldError : std::runtime_error {
-    FieldError(const std::string& field, const std::string& problem)
-        : std::runtime_error(field + ": " + problem) {}
-};
-
-// The members of one JSON object; remembers which were read so the rest are reported.
-class ObjectReader {
-  public:
-    ObjectReader(const json& value, std::string path) : value_(value), path_(std::move(path)) {
-        if (!value_.is_object()) {
-            throw FieldError(path_.empty() ? "(top level)" : path_, "expected an object");
-        }
-    }
-
-    bool Bool(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_boolean()) throw FieldError(Field(name), "expected true or false");
-        return v.get<bool>();
-    }
-    int32_t Int(const char* name, int32_t min, int32_t max) {
-        const json& v = Member(name);
-        if (!v.is_number_integer()) throw FieldError(Field(name), "expected a whole number");
-        const auto n = v.get<int64_t>();
-        if (n < min || n > max) {
-            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
-        }
-        return static_cast<int32_t>(n);
-    }
-    // -1 (none) or a number from 0 to `max`.
-    int32_t NoneOrInt(const char* name, int32_t max) {
-        const int32_t n = Int(name, -1, max);
-        return n;
-    }
-    float WholeNumber(const char* name, float min, float max) {
-        const json& v = Member(name);
-        if (!v.is_number()) throw FieldError(Field(name), "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d)) {
-            throw FieldError(Field(name), "expected a whole number");
-        }
-        if (d < min || d > max) {
-            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
-        }
-        return static_cast<float>(d);
-    }
-    std::string String(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_string()) throw FieldError(Field(name), "expected a text");
-        return v.get<std::string>();
-    }
-    std::string NonEmptyString(const char* name) {
-        std::string s = String(name);
-        if (s.empty()) throw FieldError(Field(name), "must not be empty");
-        return s;
-    }
-    Color Colour(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_array() || v.size() != 4) {
-            throw FieldError(Field(name), "expected [red, green, blue, alpha]");
-        }
-        float c[4];
-        for (size_t i = 0; i < 4; ++i) {
-            if (!v[i].is_number() || !(v[i].get<double>() >= 0) || v[i].get<double>() > 1) {
-                throw FieldError(Field(name), "each channel must be a number from 0 to 1");
-            }
-            c[i] = v[i].get<float>();
-        }
-        return Color{c[0], c[1], c[2], c[3]};
-    }
-    const json& Array(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_array()) throw FieldError(Field(name), "expected a list");
-        return v;
-    }
-    const json& Object(const char* name) { return Member(name); }
-    std::string Field(const std::string& name) const {
-        return path_.empty() ? name : path_ + "." + name;
-    }
-
-    void Finish() const {
-        for (const auto& [key, unused] : value_.items()) {
-            if (!read_.count(key)) throw FieldError(Field(key), "unknown field");
-        }
-    }
-
-  private:
-    const json& Member(const char* name) {
-        read_.insert(name);
-        const auto it = value_.find(name);
-        if (it == value_.end()) throw FieldError(Field(name), "missing");
-        return *it;
-    }
-
-    const json& value_;
-    std::string path_;
-    std::set<std::string> read_;
-};
+using JsonFields::FieldError;
+using JsonFields::ObjectReader;
 
 constexpr int32_t kMaxCoins = 1000000;
 constexpr int32_t kMaxItemNumber = 999;

@@ -2,14 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
-#include <stdexcept>
 
 #include "platform/engine/ContentPaths.h"
+#include "platform/engine/JsonFields.h"
 
 namespace pinehunt {
 
@@ -17,102 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-// A field that is missing or wrong; carries the field's path for the message.
-struct FieldError : std::runtime_error {
-    FieldError(const std::string& field, const std::string& problem)
-        : std::runtime_error(field + ": " + problem) {}
-};
-
-// Reads the members of one JSON object, remembering which it consumed so that the rest
-// can be reported as unknown.
-class ObjectReader {
-  public:
-    ObjectReader(const json& value, std::string path) : value_(value), path_(std::move(path)) {
-        if (!value_.is_object()) throw FieldError(Where(), "expected an object");
-    }
-
-    bool Bool(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_boolean()) throw FieldError(Field(name), "expected true or false");
-        return v.get<bool>();
-    }
-    int Int(const char* name, int min, int max) {
-        const json& v = Member(name);
-        if (!v.is_number_integer()) throw FieldError(Field(name), "expected a whole number");
-        const auto n = v.get<int64_t>();
-        if (n < min || n > max) {
-            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
-        }
-        return static_cast<int>(n);
-    }
-    float Float(const char* name, float min) {
-        const json& v = Member(name);
-        if (!v.is_number()) throw FieldError(Field(name), "expected a number");
-        const double d = v.get<double>();
-        if (!(d >= min) || d > std::numeric_limits<float>::max()) {
-            throw FieldError(Field(name), fmt::format("expected a number of at least {}", min));
-        }
-        return static_cast<float>(d);
-    }
-    std::string String(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_string()) throw FieldError(Field(name), "expected a text");
-        return v.get<std::string>();
-    }
-    std::vector<std::string> Strings(const char* name) {
-        const json& v = Array(name);
-        std::vector<std::string> out;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_string()) throw FieldError(Item(name, i), "expected a text");
-            out.push_back(v[i].get<std::string>());
-        }
-        return out;
-    }
-    Color Colour(const char* name) {
-        const json& v = Member(name);
-        const std::string field = Field(name);
-        if (!v.is_array() || v.size() != 4) {
-            throw FieldError(field, "expected [red, green, blue, alpha]");
-        }
-        float c[4];
-        for (size_t i = 0; i < 4; ++i) {
-            if (!v[i].is_number() || v[i].get<double>() < 0 || v[i].get<double>() > 1) {
-                throw FieldError(field, "each channel must be a number from 0 to 1");
-            }
-            c[i] = v[i].get<float>();
-        }
-        return Color{c[0], c[1], c[2], c[3]};
-    }
-    const json& Array(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_array()) throw FieldError(Field(name), "expected a list");
-        return v;
-    }
-    std::string Item(const char* name, size_t index) const {
-        return fmt::format("{}[{}]", Field(name), index);
-    }
-    std::string Field(const char* name) const { return path_.empty() ? name : path_ + "." + name; }
-
-    // Every member must have been read.
-    void Finish() const {
-        for (const auto& [key, unused] : value_.items()) {
-            if (!read_.count(key)) throw FieldError(Field(key.c_str()), "unknown field");
-        }
-    }
-
-  private:
-    const json& Member(const char* name) {
-        read_.insert(name);
-        const auto it = value_.find(name);
-        if (it == value_.end()) throw FieldError(Field(name), "missing");
-        return *it;
-    }
-    std::string Where() const { return path_.empty() ? "(top level)" : path_; }
-
-    const json& value_;
-    std::string path_;
-    std::set<std::string> read_;
-};
+using JsonFields::FieldError;
+using JsonFields::ObjectReader;
 
 zr_GameData::SceneInfo ReadScene(const json& value, std::string path) {
     ObjectReader r(value, std::move(path));
