@@ -21,6 +21,8 @@ class Object {
   protected:
     template <typename T>
     friend class Ref;
+    template <typename Interface, typename Null>
+    friend class Port;
     friend class World;
     friend class GameObject;
     // The token Refs watch; released when the object is really destroyed.
