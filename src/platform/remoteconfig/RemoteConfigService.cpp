@@ -1,0 +1,102 @@
+#include "platform/remoteconfig/RemoteConfigService.h"
+
+#include "platform/engine/Log.h"
+
+namespace pinehunt {
+
+const char* ConfigOriginName(ConfigOrigin origin) {
+    switch (origin) {
+        case ConfigOrigin::Default:
+            return "default";
+        case ConfigOrigin::Cached:
+            return "cached";
+        case ConfigOrigin::Remote:
+            return "remote";
+    }
+    return "?";
+}
+
+std::string ConfigResponse::GetString(const std::string& key,
+                                      const std::string& defaultValue) const {
+    auto it = values.find(key);
+    return it == values.end() ? defaultValue : it->second;
+}
+
+double RemoteConfigService::Now() const {
+    return device().time().unscaledTime;
+}
+
+std::shared_ptr<const ServiceTask> RemoteConfigService::InitializeServices() {
+    auto task = std::make_shared<ServiceTask>();
+    const bool fails = script_.failInitialize || !script_.internetReachable;
+    pending_.push_back(
+        {Now() + script_.initializeSeconds, task, fails, Pending::Step::Initialize, {}});
+    return task;
+}
+
+std::shared_ptr<const ServiceTask> RemoteConfigService::SignInAnonymously() {
+    auto task = std::make_shared<ServiceTask>();
+    const bool fails = script_.failSignIn || !initialized_ || !script_.internetReachable;
+    pending_.push_back({Now() + script_.signInSeconds, task, fails, Pending::Step::SignIn, {}});
+    return task;
+}
+
+void RemoteConfigService::FetchConfigs(const ConfigValues& /*userAttributes*/,
+                                       const ConfigValues& /*appAttributes*/) {
+    ++fetches_;
+    pending_.push_back(
+        {Now() + script_.fetchSeconds, nullptr, false, Pending::Step::Fetch, environment_});
+}
+
+ConfigResponse RemoteConfigService::Answer(const std::string& environment) const {
+    ConfigResponse response;
+    if (script_.forcedOrigin) {
+        response.origin = *script_.forcedOrigin;
+    } else if (!script_.internetReachable || !signedIn_) {
+        response.origin = script_.cacheAvailable ? ConfigOrigin::Cached : ConfigOrigin::Default;
+    } else {
+        response.origin = ConfigOrigin::Remote;
+    }
+    if (response.origin == ConfigOrigin::Remote) {
+        auto it = script_.published.find(environment);
+        if (it != script_.published.end()) {
+            response.values = it->second;
+        } else {
+            Log::Warning("remote config: no environment \"{}\"; defaults returned", environment);
+            response.origin = ConfigOrigin::Default;
+        }
+    }
+    return response;
+}
+
+void RemoteConfigService::OnFrameBegin() {
+    if (pending_.empty()) return;
+    const double now = Now();
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->due <= now) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Pending& p : due) {
+        switch (p.step) {
+            case Pending::Step::Initialize:
+                if (!p.fails) initialized_ = true;
+                break;
+            case Pending::Step::SignIn:
+                if (!p.fails) signedIn_ = true;
+                break;
+            case Pending::Step::Fetch:
+                fetchCompleted.Invoke(Answer(p.environment));
+                continue;
+        }
+        p.task->failed = p.fails;
+        if (p.fails) p.task->error = "the services layer could not be reached";
+        p.task->done = true;
+    }
+}
+
+}  // namespace pinehunt
