@@ -2,7 +2,10 @@
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= simulate
 
-.PHONY: run test build release bench format clean deps
+.PHONY: run test tsan build release bench format clean deps
+
+# The programs whose tests cross threads (the ad service reports on its own thread).
+TSAN_TESTS = ads_tests services_threads_tests
 
 deps:
 	./scripts/install-deps.sh
@@ -18,6 +21,11 @@ test: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINEHUNT_SANITIZE=ON -DPINEHUNT_BENCH=OFF
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+tsan: deps
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINEHUNT_TSAN=ON -DPINEHUNT_BENCH=OFF
+	cmake --build build/tsan -j $(JOBS) --target $(TSAN_TESTS)
+	for t in $(TSAN_TESTS); do TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/$$t || exit 1; done
 
 bench: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINEHUNT_TESTS=OFF

@@ -33,7 +33,8 @@ void RemoteConfig_Keys::OnDestroy() {
 Routine RemoteConfig_Keys::InitializeRemoteConfigAsync(bool* ok) {
     RemoteConfigService& service = Service();
     auto initialized = service.InitializeServices();
-    co_await WaitUntil{[initialized] { return initialized->done; }};
+    while (!initialized->done)
+        co_await NextFrame{};
     if (initialized->failed) {
         Log::Warning("remote config: services layer failed: {}", initialized->error);
         *ok = false;
@@ -41,7 +42,8 @@ Routine RemoteConfig_Keys::InitializeRemoteConfigAsync(bool* ok) {
     }
     if (!service.isSignedIn()) {
         auto signIn = service.SignInAnonymously();
-        co_await WaitUntil{[signIn] { return signIn->done; }};
+        while (!signIn->done)
+            co_await NextFrame{};
         if (signIn->failed) {
             Log::Warning("remote config: anonymous sign-in failed: {}", signIn->error);
             *ok = false;
