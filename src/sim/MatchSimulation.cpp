@@ -22,8 +22,12 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/RoomService.h"
 #include "profile/Constants.h"
+#include "platform/ads/AdService.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "quests/LocalDate.h"
+#include "services/AdsManager.h"
 #include "sim/Autopilot.h"
+#include "sim/GatePlayer.h"
 
 namespace pinehunt {
 
@@ -76,6 +80,7 @@ struct MatchSimulation::Phone {
     bool dead = false;
     int questsCompleted = 0;
     std::vector<std::string> analytics;
+    GateAnswer gate;
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -194,7 +199,43 @@ bool MatchSimulation::JoinMatch(size_t i) {
     return true;
 }
 
+bool MatchSimulation::PassSplash() {
+    for (size_t i = 0; i < phones_.size(); ++i) {
+        Phone& phone = *phones_[i];
+        phone.gate = DrawGateAnswer(options_.seed, static_cast<int>(i));
+        phone.device->scenes().LoadScene(0);
+    }
+    const bool inMenu = AdvanceUntil(
+        [&] {
+            bool all = true;
+            for (auto& phone : phones_) {
+                Device& d = *phone->device;
+                if (d.scenes().activeScene().name == "Menu") continue;
+                all = false;
+                DeviceScope scope(d);
+                const std::string did = AnswerGate(d.world(), phone->gate);
+                if (!did.empty()) Event(fmt::format("{} at the gate: {}", d.name(), did));
+            }
+            return all;
+        },
+        30);
+    if (!inMenu) error_ = "a phone did not get past the splash scene";
+    return inMenu;
+}
+
+void MatchSimulation::ReadServiceCounts(Phone& phone) {
+    Device& d = *phone.device;
+    DeviceSummary& s = phone.summary;
+    s.playerAge = AdsManager::PlayerAge();
+    s.consent = AdsManager::PlayerAcceptConcent();
+    const AdService::Stats& ads = AdService::Of(d).stats();
+    s.adsShown = ads.shownTotal();
+    s.rewardedAdsCompleted = ads.rewardsEarned;
+    s.analyticsEvents = static_cast<int>(AnalyticsService::Of(d).events().size());
+}
+
 bool MatchSimulation::Start() {
+    if (!PassSplash()) return false;
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;
     }
@@ -301,6 +342,7 @@ SimulationSummary MatchSimulation::Finish() {
         Device& d = *phone->device;
         DeviceScope scope(d);
         DeviceSummary& s = phone->summary;
+        ReadServiceCounts(*phone);
         s.kills = phone->kills;
         s.coinsAtEnd = Constants::Coins();
         s.questsCompleted = phone->questsCompleted;

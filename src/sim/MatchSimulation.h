@@ -1,6 +1,7 @@
 #pragma once
 // One simulated match: N phones on one in-process room service, in one process on virtual
-// time. Each phone has a fresh match profile (tutorial done), connects, joins the room
+// time. Each phone has a fresh match profile (tutorial done), opens the splash scene,
+// answers the consent and age gate and reaches the menu; then it connects, joins the room
 // (the first phone creates it and is master) and loads "GamePlay"; an autopilot plays each
 // local hunter. Run() plays the match minute by minute and reports events as they happen;
 // Finish() sends every phone back to the menu, where the summary of the match is computed,
@@ -61,6 +62,10 @@ class MatchSimulation {
     struct Phone;
     void AddPhone(int index);
     bool JoinMatch(size_t i);
+    // Every phone opens the splash scene, answers its gate and reaches the menu.
+    bool PassSplash();
+    // What the phone's ad, analytics and gate services report, into its summary.
+    void ReadServiceCounts(Phone& phone);
     void KeepAutopilotsOn();
     void ReportEvents();
     void Event(const std::string& line);

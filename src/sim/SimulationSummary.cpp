@@ -47,6 +47,13 @@ std::vector<std::string> SimulationSummary::TableLines() const {
             k("KillBear"), k("KillWolf"), k("KillFeralPig"), d.deaths, d.questsCompleted,
             d.summaryTotal, d.coinsSpent, d.coinsAtEnd));
     }
+    lines.push_back(fmt::format("{:<8} {:>4} {:>7} {:>4} {:>8} {:>9}", "phone", "age", "consent",
+                                "ads", "rewarded", "analytics"));
+    for (const DeviceSummary& d : devices) {
+        lines.push_back(fmt::format("{:<8} {:>4} {:>7} {:>4} {:>8} {:>9}", d.device, d.playerAge,
+                                    d.consent, d.adsShown, d.rewardedAdsCompleted,
+                                    d.analyticsEvents));
+    }
     return lines;
 }
 
@@ -81,6 +88,11 @@ std::string SimulationSummary::ToJson() const {
             {"bearCoins", d.summaryBearCoins},     {"wolfCoins", d.summaryWolfCoins},
             {"questCoins", d.summaryQuestCoins},   {"total", d.summaryTotal},
             {"addsUp", d.summaryAddsUp()}};
+        o["services"] = {{"playerAge", d.playerAge},
+                         {"consent", d.consent},
+                         {"adsShown", d.adsShown},
+                         {"rewardedAdsCompleted", d.rewardedAdsCompleted},
+                         {"analyticsEvents", d.analyticsEvents}};
         list.push_back(std::move(o));
     }
     return j.dump(2);

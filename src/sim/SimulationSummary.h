@@ -31,6 +31,13 @@ struct DeviceSummary {
     int summaryWolfCoins = 0;
     int summaryQuestCoins = 0;
     int summaryTotal = 0;
+    // The phone's services: its answer at the gate (-1: none stored), the ads it showed,
+    // the rewarded ads watched to their reward, and the analytics events it logged.
+    int playerAge = 0;
+    int consent = -1;
+    int adsShown = 0;
+    int rewardedAdsCompleted = 0;
+    int analyticsEvents = 0;
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
@@ -51,7 +58,8 @@ struct SimulationSummary {
     double wallSeconds = 0;
     std::vector<DeviceSummary> devices;
 
-    // Lines of a table, one per device, under a header.
+    // Lines of a table, one per device, under a header; then a table of the phones'
+    // services (gate answer, ads, analytics).
     std::vector<std::string> TableLines() const;
     // The whole summary; wall time is left out so that two runs of one seed compare equal.
     std::string ToJson() const;
