@@ -1,6 +1,6 @@
 #pragma once
 // Everything a device needs registered before its first scene loads: the match's object
-// templates and the scenes built so far ("Splash" and "GamePlay"). The simulator and tests call it once
+// templates and the scenes built so far ("GamePlay"). The simulator and tests call it once
 // per device.
 
 namespace pinehunt {

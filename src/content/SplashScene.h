@@ -5,7 +5,8 @@
 // the popup windows. The builder binds the ad, analytics and reward ports (binder: the ad
 // manager). Afterwards the ad manager loads its next scene ("Menu").
 //
-// RegisterSplashScene registers the scene and gives the device's advertising and
+// RegisterSplashScene (called by whoever starts a phone from its first scene, beside
+// RegisterGameContent) registers the scene and gives the device's advertising and
 // remote-configuration services their settings (data/services.json). BuildVersionGate is
 // for the menu scene's builder: the version gate with its upgrade window.
 

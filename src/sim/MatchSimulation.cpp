@@ -8,6 +8,7 @@
 
 #include "content/GameContent.h"
 #include "content/MenuSummaryContent.h"
+#include "content/SplashScene.h"
 #include "match/GameManager.h"
 #include "match/MatchSeams.h"
 #include "match/NetworkPlayer.h"
@@ -134,6 +135,7 @@ void MatchSimulation::AddPhone(int index) {
         client.SetLinkConditions(link);
     }
     RegisterGameContent(d);
+    RegisterSplashScene(d);
     d.scenes().Register("Menu", 1, [](World& world) { BuildSummaryPanel(world); });
     Constants::IsGameplayTutorialComplete(true);
     Constants::PlayedGameOnce(true);
