@@ -1,5 +1,8 @@
 #include "platform/remoteconfig/RemoteConfigService.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "platform/engine/Log.h"
 
 namespace pinehunt {
@@ -20,6 +23,34 @@ std::string ConfigResponse::GetString(const std::string& key,
                                       const std::string& defaultValue) const {
     auto it = values.find(key);
     return it == values.end() ? defaultValue : it->second;
+}
+
+int ConfigResponse::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const std::string& text = it->second;
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value
+                                                                                     : defaultValue;
+}
+
+float ConfigResponse::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const std::string& text = it->second;
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
+    return whole && std::isfinite(value) ? value : defaultValue;
+}
+
+bool ConfigResponse::GetBool(const std::string& key, bool defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    if (it->second == "true") return true;
+    if (it->second == "false") return false;
+    return defaultValue;
 }
 
 double RemoteConfigService::Now() const {

@@ -26,8 +26,12 @@ using ConfigValues = std::map<std::string, std::string>;
 struct ConfigResponse {
     ConfigOrigin origin = ConfigOrigin::Default;
     ConfigValues values;
-    // Typed read: the value under `key`, or `defaultValue` when there is none.
+    // Typed reads: the value under `key`, or `defaultValue` when there is none or when it
+    // does not read as the type (the whole text must be a number, or "true"/"false").
     std::string GetString(const std::string& key, const std::string& defaultValue) const;
+    int GetInt(const std::string& key, int defaultValue) const;
+    float GetFloat(const std::string& key, float defaultValue) const;
+    bool GetBool(const std::string& key, bool defaultValue) const;
 };
 
 // An asynchronous step of the services layer; poll `done`, then `failed`.
