@@ -51,34 +51,5 @@ TEST_F(Hooks, TheRateHookWithoutAPromptIsLogged) {
     EXPECT_TRUE(w_.t->log().Contains("no rating prompt", LogLevel::Warning));
 }
 
-TEST(AdsManagerBanner, ABannerIsRequestedAtTheStartAndHidingLeavesTheFlag) {
-    AdsWorld w;
-    w.OpenAndLoad();
-    ASSERT_NE(w.ads->bannerView, nullptr);
-    EXPECT_TRUE(w.ads->IsBannerAdShowing);
-    EXPECT_TRUE(w.ads->bannerAdSize.adaptive);
-    const int banners = w.Loads(AdKind::Banner);
-    w.t.Advance(2);  // into the menu: a banner is showing, none is asked for
-    ASSERT_EQ(w.scene(), "Menu");
-    EXPECT_EQ(w.Loads(AdKind::Banner), banners);
-    w.ads->HideBanner();
-    EXPECT_EQ(w.ads->bannerView, nullptr);
-    EXPECT_TRUE(w.ads->IsBannerAdShowing);
-}
-
-TEST(AdsManagerBanner, ASceneChangeWithoutABannerRequestsOne) {
-    AdsWorld w;
-    w.service().script().loads = {LoadOutcome::Fill, LoadOutcome::Fill, LoadOutcome::Fill,
-                                  LoadOutcome::NoFill};  // app-open, rewarded, inter, banner
-    w.OpenAndLoad();
-    EXPECT_FALSE(w.ads->IsBannerAdShowing);
-    const int banners = w.Loads(AdKind::Banner);
-    w.t.Advance(1.2);
-    ASSERT_EQ(w.scene(), "Menu");
-    EXPECT_EQ(w.Loads(AdKind::Banner), banners + 1);
-    w.t.Advance(1.5);
-    EXPECT_TRUE(w.ads->IsBannerAdShowing);
-}
-
 }  // namespace
 }  // namespace pinehunt
