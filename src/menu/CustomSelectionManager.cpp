@@ -5,6 +5,7 @@
 #include "menu/LoadoutMenuPort.h"
 #include "menu/MenuWidgets.h"
 #include "menu/WeaponManager.h"
+#include "menu/WeaponModelSelector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scheduler.h"
 #include "profile/Constants.h"
@@ -45,6 +46,8 @@ void CustomSelectionManager::OnEnable() {
     lastSelectedPanel = -1;
     OpenSelectionPanel(0);
     PreviewEquippedCharacter();
+    // The panel's showing is the moment the gun switcher shows the previewed weapon.
+    if (WeaponModelSelector* guns = weponModleSelector.get()) guns->EnableSelectedGun();
 }
 
 void CustomSelectionManager::OnDisable() {

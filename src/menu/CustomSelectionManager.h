@@ -5,9 +5,10 @@
 //
 // Lifecycle: registers as the device's instance when created (the first live one keeps
 // it; a destroyed one counts as absent) and hides itself 2 seconds later; the main menu
-// shows it. Each showing resets the open tab, opens tab 0 and previews the equipped
-// character; hiding closes the tabs. OpenSelectionPanel is a timed routine (0.5 s exit
-// animation); it ends if the panel is hidden meanwhile. Main loop only.
+// shows it. Each showing resets the open tab, opens tab 0, previews the equipped
+// character and shows the previewed gun (EnableSelectedGun); hiding closes the tabs.
+// OpenSelectionPanel is a timed routine (0.5 s exit animation); it ends if the panel is hidden
+// meanwhile. Main loop only.
 
 #include <cstdint>
 #include <string>
