@@ -82,7 +82,7 @@ std::vector<CharacterData> ReadCharacters(const json& root) {
         c.unlockedByDefault = r.Bool("unlockedByDefault");
         c.unlockedByReward = r.Bool("unlockedByReward");
         c.coinPrice = r.Int("coinPrice", -1, kMaxPrice);
-        c.model = r.NonEmptyString("model");
+        c.modelName = r.NonEmptyString("model");
         r.Finish();
         out.push_back(std::move(c));
     }

@@ -202,7 +202,7 @@ LoadoutPanels BuildLoadoutPanels(World& world, const LoadoutData& content) {
     std::vector<Ref<GameObject>> characterModels;
     GameObject& characterList = Widget(world, characterPage, "List");
     for (const CharacterData& c : content.characters) {
-        GameObject& model = Child(world, charactersRoot, c.model, false);
+        GameObject& model = Child(world, charactersRoot, c.modelName, false);
         Animator& animator = model.AddComponent<Animator>();
         characterModels.emplace_back(model);
         const int n = c.characterIndex;

@@ -67,6 +67,9 @@ bool CharacterManager::IsOwned(int characterIndex) const {
 
 void CharacterManager::Awake() {
     g_instance.Claim(*this);
+    // A menu built again starts without a selection: the one kept from the last menu would
+    // make the first preview skip the steps that fill this menu's widgets.
+    if (g_instance.get() == this) g_selected.get() = -1;
     for (CharacterModelData& c : characters) {
         if (c.OwnedFromStart()) Constants::SetCharacterPurchaseStatus(c.characterIndex, 1);
         if (!c.animator.get() && c.model.get()) c.animator = c.model->GetComponent<Animator>();

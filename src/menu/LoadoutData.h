@@ -51,7 +51,7 @@ struct CharacterData {
     bool unlockedByDefault = false;
     bool unlockedByReward = false;
     int32_t coinPrice = -1;  // -1: not sold for coins
-    std::string model;
+    std::string modelName;   // the preview model object ("model" in the file)
     // Not unlocked by default, no coin price and no reward unlock: owned from the start.
     bool OwnedFromStart() const {
         return unlockedByDefault || (coinPrice == -1 && !unlockedByReward);

@@ -79,6 +79,9 @@ bool WeaponManager::IsOwned(int weaponIndex) const {
 
 void WeaponManager::Awake() {
     g_instance.Claim(*this);
+    // A menu built again starts without a selection: the one kept from the last menu would
+    // make the first preview skip the steps that fill this menu's widgets.
+    if (g_instance.get() == this) g_selected.get() = -1;
 }
 
 void WeaponManager::OnDestroy() {

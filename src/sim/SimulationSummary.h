@@ -31,6 +31,8 @@ struct DeviceSummary {
     int summaryWolfCoins = 0;
     int summaryQuestCoins = 0;
     int summaryTotal = 0;
+    // What the phone bought in the menu between matches, in order ("match 1: weapon ...").
+    std::vector<std::string> purchases;
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
@@ -49,10 +51,13 @@ struct SimulationSummary {
     int animalsKilled = 0;
     bool roomClosed = false;
     double wallSeconds = 0;
+    int matches = 1;  // matches played in a row on the same stores; the rest is the last one
     std::vector<DeviceSummary> devices;
 
     // Lines of a table, one per device, under a header.
     std::vector<std::string> TableLines() const;
+    // One line per phone that bought something in the menu, with what it bought.
+    std::vector<std::string> PurchaseLines() const;
     // The whole summary; wall time is left out so that two runs of one seed compare equal.
     std::string ToJson() const;
 };

@@ -111,9 +111,7 @@ TEST_F(LoadoutInTheMatch, AWeaponBoughtAndDressedInTheMenuIsCarriedInItsCamoufla
 TEST_F(LoadoutInTheMatch, TheDeadHuntersWeaponIsDroppedAndGivenBackInItsCamouflage) {
     Start();
     world.On(1, [&](NetworkClient&) { world.local(1)->resetfpsPlayer(); });
-    world.On(0, [&](NetworkClient&) {
-        world.avatarOf(0, 1)->GetDamage(100000, std::nullopt, -1);
-    });
+    world.On(0, [&](NetworkClient&) { world.avatarOf(0, 1)->GetDamage(100000, std::nullopt, -1); });
     world.Advance(0.5);
     std::vector<WeaponDropState*> drops =
         world.device(0).world().FindObjectsOfType<WeaponDropState>(true);
@@ -167,8 +165,8 @@ TEST(LoadoutTrialInTheMatch, TheTrialWeaponIsEquippedInItsCamouflage) {
         WeaponSet& set = *world.weapons(0);
         EXPECT_EQ(set.currentWeapon, offeredSlot);
         EXPECT_EQ(MatchWeaponCamo::AppliedCamo(*set.weapon(offeredSlot)), offeredCamo);
-        EXPECT_FALSE(Constants::IsWeaponPurchased(
-            SharedLoadoutContent().MenuWeaponOfSlot(offeredSlot)))
+        EXPECT_FALSE(
+            Constants::IsWeaponPurchased(SharedLoadoutContent().MenuWeaponOfSlot(offeredSlot)))
             << "tried, not owned";
     });
 }

@@ -255,6 +255,8 @@ TEST_F(LoadoutMenu, AMenuBuiltAgainWorksWithItsOwnComponents) {
     EXPECT_EQ(CharacterManager::instance(), panels.characters);
     EXPECT_EQ(WeaponManager::instance(), panels.weapons);
     EXPECT_EQ(CustomSelectionManager::instance(), panels.panel);
+    EXPECT_EQ(panels.camos->camos[3].itemPrice, 3000) << "the new strip is filled";
+    EXPECT_TRUE(Visible(panels.guns->gunModels[6])) << "and the new switcher shows the gun";
     Constants::Coins(5000);
     panels.weapons->PreviewWeapon(kCoinWeapon);
     panels.weapons->BuyWeaponCoins();
