@@ -5,6 +5,7 @@
 
 #include "../support/MatchWorld.h"
 #include "LoadoutTestSupport.h"
+#include "content/LoadoutMatchBinding.h"
 #include "match/DropState.h"
 #include "menu/MatchWeaponCamo.h"
 #include "platform/kits/player/Weapon.h"
@@ -16,35 +17,19 @@ namespace {
 constexpr int kBoughtWeapon = 2;  // menu weapon 2 is match slot 2
 constexpr int kCamo = 3;          // "camo_snow"
 
-// The weapon set a weapon belongs to gets its appliers the first time the match asks (the
-// avatar template will carry them from the start).
-WeaponCamoApplyInfo* Applier(Weapon& weapon) {
-    WeaponSet* set = weapon.GetComponentInParent<WeaponSet>();
-    if (set != nullptr && set->GetComponent<WeaponCamoApply>() == nullptr) {
-        NetworkPlayer* local = GameManager::myNetworkPlayer();
-        DressWeaponSet(*set, SharedLoadoutContent(), local != nullptr && local->weapons() == set);
-    }
-    return weapon.GetComponent<WeaponCamoApplyInfo>();
-}
-
+// As the match scene binds the hooks.
 void BindLoadoutHooks(MatchSeams& seams) {
-    seams.AppliedCamo = [](Weapon& w) {
-        Applier(w);
-        return MatchWeaponCamo::AppliedCamo(w);
-    };
-    seams.ApplyStoredCamo = [](Weapon& w) {
-        Applier(w);
-        MatchWeaponCamo::ApplyStoredCamo(w);
-    };
-    seams.ApplyCamo = [](Weapon& w, int c) {
-        Applier(w);
-        MatchWeaponCamo::ApplyCamo(w, c);
-    };
+    seams.AppliedCamo = LoadoutMatchBinding::AppliedCamo;
+    seams.ApplyStoredCamo = LoadoutMatchBinding::ApplyStoredCamo;
+    seams.ApplyCamo = LoadoutMatchBinding::ApplyCamo;
     seams.TestingWeapon = []() -> std::optional<MatchSeams::TestWeapon> {
-        const auto trial = TestingWeapon::ActiveTrial();
+        const auto trial = LoadoutMatchBinding::Trial();
         if (!trial) return std::nullopt;
         return MatchSeams::TestWeapon{trial->gameplayWeaponIndex, trial->camoIndexToTest};
     };
+    GameObject& remote = Device::current().world().Create("RemoteWeaponCamo");
+    Device::current().world().DontDestroyOnLoad(remote);
+    remote.AddComponent<RemoteWeaponCamo>();
 }
 
 std::string BodyMaterial(Weapon& weapon) {
@@ -106,6 +91,21 @@ TEST_F(LoadoutInTheMatch, AWeaponBoughtAndDressedInTheMenuIsCarriedInItsCamoufla
         EXPECT_EQ(world.weapons(0)->currentWeapon, 1) << "its stored slot, in its own look";
         EXPECT_EQ(MatchWeaponCamo::AppliedCamo(Held(0)), 0);
     });
+}
+
+TEST_F(LoadoutInTheMatch, AnotherPhoneSeesTheWeaponInItsCamouflage) {
+    Start();
+    world.Advance(0.6);
+    NetworkPlayer* seen = world.avatarOf(0, 1);
+    ASSERT_NE(seen, nullptr);
+    world.On(0, [&](NetworkClient&) {
+        Weapon& copy = *seen->weapons()->weapon(kBoughtWeapon);
+        EXPECT_EQ(MatchWeaponCamo::AppliedCamo(copy), kCamo);
+        EXPECT_EQ(BodyMaterial(copy), "camo_snow");
+        EXPECT_EQ(BodyMaterial(*seen->weapons()->weapon(1)), "hunterrifle_body")
+            << "what device 1 does not carry keeps its own look";
+    });
+    EXPECT_EQ(world.Property(0, 1, LoadoutMatchBinding::CamoKey(kBoughtWeapon)), kCamo);
 }
 
 TEST_F(LoadoutInTheMatch, TheDeadHuntersWeaponIsDroppedAndGivenBackInItsCamouflage) {
