@@ -24,23 +24,60 @@ constexpr int32_t kMaxStat = 1000;
 constexpr int32_t kMaxSlot = 63;
 constexpr int32_t kMaxMaterialSlots = 16;
 
-// A key given twice in one object would silently keep the last value.
+// A key given twice in one object would silently keep the last value. The parse walks the
+// document keeping where it is, so the refusal names the key's path like the readers do.
 json ParseRefusingDuplicates(std::string_view text) {
-    std::vector<std::set<std::string>> open;
+    struct Frame {
+        bool array = false;
+        size_t index = 0;  // the element being read, in an array
+        std::string key;   // the member being read, in an object
+        std::set<std::string> keys;
+    };
+    std::vector<Frame> open;
     std::string repeated;
+    auto pathOf = [&](const std::string& key) {
+        std::string path;
+        for (size_t i = 0; i + 1 < open.size(); ++i) {
+            if (open[i].array) {
+                path += fmt::format("[{}]", open[i].index);
+            } else {
+                path += (path.empty() ? "" : ".") + open[i].key;
+            }
+        }
+        return path + (path.empty() ? "" : ".") + key;
+    };
+    auto elementDone = [&] {
+        if (!open.empty() && open.back().array) ++open.back().index;
+    };
     json::parser_callback_t check = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) open.emplace_back();
-        if (event == json::parse_event_t::object_end && !open.empty()) open.pop_back();
-        if (event == json::parse_event_t::key && !open.empty() && repeated.empty()) {
-            const std::string key = parsed.get<std::string>();
-            if (!open.back().insert(key).second) repeated = key;
+        switch (event) {
+            case json::parse_event_t::object_start:
+                open.push_back(Frame{});
+                break;
+            case json::parse_event_t::array_start:
+                open.emplace_back();
+                open.back().array = true;
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!open.empty()) open.pop_back();
+                elementDone();
+                break;
+            case json::parse_event_t::key:
+                if (!open.empty()) {
+                    Frame& f = open.back();
+                    f.key = parsed.get<std::string>();
+                    if (!f.keys.insert(f.key).second && repeated.empty()) repeated = pathOf(f.key);
+                }
+                break;
+            case json::parse_event_t::value:
+                elementDone();
+                break;
         }
         return true;
     };
     json root = json::parse(text, check);
-    if (!repeated.empty()) {
-        throw FieldError(repeated, "given twice in one object");
-    }
+    if (!repeated.empty()) throw FieldError(repeated, "given twice in one object");
     return root;
 }
 

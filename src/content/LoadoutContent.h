@@ -27,6 +27,12 @@ namespace pinehunt {
 class World;
 class WeaponSet;
 class WeaponCamoApply;
+class CustomSelectionManager;
+class CharacterManager;
+class WeaponManager;
+class CamoManager;
+class TestingWeapon;
+class WeaponModelSelector;
 
 struct LoadoutContentLoad {
     std::shared_ptr<const LoadoutData> content;
@@ -49,13 +55,14 @@ LoadoutContentLoad LoadLoadoutContent(const std::filesystem::path& dataDir);
 const LoadoutData& SharedLoadoutContent();
 
 struct LoadoutPanels {
-    class CustomSelectionManager* panel = nullptr;
-    class CharacterManager* characters = nullptr;
-    class WeaponManager* weapons = nullptr;
-    class CamoManager* camos = nullptr;
-    class TestingWeapon* trial = nullptr;
-    class WeaponModelSelector* guns = nullptr;
+    CustomSelectionManager* panel = nullptr;
+    CharacterManager* characters = nullptr;
+    WeaponManager* weapons = nullptr;
+    CamoManager* camos = nullptr;
+    TestingWeapon* trial = nullptr;
+    WeaponModelSelector* guns = nullptr;
 };
+// The panel's components, valid while the scene that holds them lives.
 LoadoutPanels BuildLoadoutPanels(World& world, const LoadoutData& content);
 
 // Adds to every weapon of `weapons` whose slot a menu weapon names a renderer and a

@@ -72,8 +72,9 @@ void CamoManager::PrevieCamo(int camoIndex) {
         return;
     }
     if (camoIndex < 0 || camoIndex >= static_cast<int>(camos.size())) {
-        Log::Warning("camouflage {} has no strip slot; nothing previewed", camoIndex);
-        return;
+        // A stored number from an older table: the weapon's own look, which is equipped.
+        Log::Warning("camouflage {} is not in the strip; the own look (0) is previewed", camoIndex);
+        camoIndex = 0;
     }
     DisplayCamoOnWeapon(camoIndex);
     g_selectedCamoInScreen.get() = camoIndex;

@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(Appliers, BadCamouflageNumbers,
                                            BadCamoCase{"FarPast", 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Camouflages, AStoredCamouflagePastTheStripIsTheOwnLookWithAWarning) {
+    Constants::SetCurrentCamoEquipped(kDefaultWeapon, 99);
+    OpenMenu();
+    EXPECT_EQ(Constants::GetCurrentCamoEquipped(kDefaultWeapon, -1), 0);
+    EXPECT_EQ(BodyMaterial(kDefaultWeapon), "doublebarrel_body");
+    EXPECT_TRUE(Warned("not in the strip"));
+}
+
 TEST_F(Camouflages, AMaterialSlotTheRendererDoesNotHaveIsSkipped) {
     WeaponCamoApplyInfo& model = Model(kDefaultWeapon);
     model.weaponCamosinfo[0].materialIndexs = {5, 1};

@@ -71,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "characters.json: characters[0].colour: unknown field"},
         BrokenCase{"RepeatedKey", "characters", "\"characterIndex\": 0,",
                    "\"characterIndex\": 0, \"characterIndex\": 0,",
-                   "characters.json: characterIndex: given twice"},
+                   "characters.json: characters[0].characterIndex: given twice"},
+        BrokenCase{
+            "RepeatedKeyDeepInAList", "weapons",
+            "\"meshEffects\": [\n          {\n            \"camoIndex\": 5,",
+            "\"meshEffects\": [\n          {\n            \"camoIndex\": 5, \"particle\": \"a\",",
+            "menuweapons.json: weapons[5].model.meshEffects[0].particle: given twice"},
         BrokenCase{"OutOfOrder", "characters", "\"characterIndex\": 1,", "\"characterIndex\": 2,",
                    "characters[1].characterIndex: must be 1"},
         BrokenCase{"PriceBelowMinusOne", "characters", "\"coinPrice\": 2000", "\"coinPrice\": -2",
