@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/WeaponCamoApply.h"
+#include "content/LoadoutContent.h"
+#include "menu/CamoManager.h"
+#include "menu/CharacterManager.h"
+#include "menu/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "profile/Constants.h"
 #include "profile/StoredKeys.h"
 #include "sim/MatchSimulation.h"
+#include "sim/MenuShopper.h"
 
 namespace pinehunt {
 namespace {
@@ -47,6 +51,36 @@ TEST(SimulationMatches, PhonesBuyInTheMenuBetweenMatchesAndStartTheNextWithIt) {
     const std::vector<std::string> lines = second.PurchaseLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("phone1"), std::string::npos);
+}
+
+TEST(SimulationMatches, TheMenuAfterTheSecondMatchStillWorks) {
+    SimulationOptions options;
+    options.players = 1;
+    options.singlePlayer = true;
+    options.minutes = 0.5;
+    options.seed = 5;
+    MatchSimulation match(options);
+    ASSERT_TRUE(match.Start()) << match.error();
+    match.Run();
+    match.EndMatch();
+    ASSERT_TRUE(match.NextMatch()) << match.error();
+    match.Run();
+    match.EndMatch();
+    DeviceScope scope(match.device(0));
+    WeaponManager* weapons = WeaponManager::instance();
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_FALSE(weapons->destroyRequested());
+    LoadoutPanels panels;
+    panels.weapons = weapons;
+    panels.characters = CharacterManager::instance();
+    panels.camos = weapons->camoManager.get();
+    ASSERT_NE(panels.characters, nullptr);
+    ASSERT_NE(panels.camos, nullptr);
+    EXPECT_EQ(panels.camos->camos[1].itemPrice, 1500) << "this menu's strip is filled";
+    const int coins = Constants::Coins();
+    const std::optional<std::string> bought = ShopInMenu(panels);
+    ASSERT_TRUE(bought);
+    EXPECT_LT(Constants::Coins(), coins);
 }
 
 }  // namespace
