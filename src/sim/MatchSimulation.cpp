@@ -5,8 +5,10 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <optional>
 
 #include "content/GameContent.h"
+#include "content/LoadoutContent.h"
 #include "content/MenuSummaryContent.h"
 #include "content/SplashScene.h"
 #include "match/GameManager.h"
@@ -18,6 +20,8 @@
 #include "match/UIManager.h"
 #include "platform/ads/AdService.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "menu/CharacterManager.h"
+#include "menu/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/FirstPersonBody.h"
@@ -29,6 +33,7 @@
 #include "services/AdsManager.h"
 #include "sim/Autopilot.h"
 #include "sim/GatePlayer.h"
+#include "sim/MenuShopper.h"
 
 namespace pinehunt {
 
@@ -82,6 +87,7 @@ struct MatchSimulation::Phone {
     int questsCompleted = 0;
     std::vector<std::string> analytics;
     GateAnswer gate;
+    std::vector<std::string> purchases;  // in the menu, between matches
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -136,7 +142,10 @@ void MatchSimulation::AddPhone(int index) {
     }
     RegisterGameContent(d);
     RegisterSplashScene(d);
-    d.scenes().Register("Menu", 1, [](World& world) { BuildSummaryPanel(world); });
+    d.scenes().Register("Menu", 1, [](World& world) {
+        BuildSummaryPanel(world);
+        BuildLoadoutPanels(world, SharedLoadoutContent());
+    });
     Constants::IsGameplayTutorialComplete(true);
     Constants::PlayedGameOnce(true);
     // The analytics a phone logs during the match; no ad manager runs in a simulation.
@@ -309,6 +318,48 @@ void MatchSimulation::Run() {
 }
 
 SimulationSummary MatchSimulation::Finish() {
+    SimulationSummary summary = EndMatch();
+    for (auto& phone : phones_)
+        phone->device->Quit();
+    return summary;
+}
+
+void MatchSimulation::ShopBetweenMatches() {
+    for (auto& phone : phones_) {
+        Device& d = *phone->device;
+        DeviceScope scope(d);
+        LoadoutPanels panels;
+        panels.weapons = WeaponManager::instance();
+        panels.characters = CharacterManager::instance();
+        panels.camos = panels.weapons != nullptr ? panels.weapons->camoManager.get() : nullptr;
+        const int before = Constants::Coins();
+        if (std::optional<std::string> bought = ShopInMenu(panels)) {
+            const std::string line = fmt::format("after match {}: {}", matchesPlayed_, *bought);
+            Event(fmt::format("{} bought {} ({:+d} coins)", d.name(), *bought,
+                              Constants::Coins() - before));
+            phone->purchases.push_back(line);
+        }
+    }
+}
+
+bool MatchSimulation::NextMatch() {
+    ShopBetweenMatches();
+    roomClosedReported_ = false;
+    for (auto& phone : phones_) {
+        DeviceScope scope(*phone->device);
+        phone->kills.clear();
+        phone->dead = false;
+        phone->questsCompleted = 0;
+        phone->summary.deaths = 0;
+        phone->summary.coinsAtStart = Constants::Coins();
+        phone->coins = Constants::Coins();
+        Autopilot::DeviceStats() = AutopilotStats{};
+    }
+    return Start();
+}
+
+SimulationSummary MatchSimulation::EndMatch() {
+    ++matchesPlayed_;
     SimulationSummary summary;
     summary.seed = options_.seed;
     summary.mode = options_.singlePlayer ? "single" : "coop";
@@ -366,9 +417,10 @@ SimulationSummary MatchSimulation::Finish() {
         s.shots = stats.shots;
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
+        s.purchases = phone->purchases;
         summary.devices.push_back(s);
-        d.Quit();
     }
+    summary.matches = matchesPlayed_;
     return summary;
 }
 

@@ -50,8 +50,14 @@ class MatchSimulation {
     bool Start();
     // Plays the match to its end.
     void Run();
-    // Back to the menu on every phone; the summary.
+    // Back to the menu on every phone; the summary. The phones then quit.
     SimulationSummary Finish();
+    // Back to the menu on every phone, where the summary of the match is shown; the phones
+    // stay, for NextMatch.
+    SimulationSummary EndMatch();
+    // After EndMatch: each phone spends coins in the menu (MenuShopper's rule) and every
+    // phone joins a new match on the same stores. False (with error()) if one cannot.
+    bool NextMatch();
 
     const std::string& error() const { return error_; }
     DeviceRunner& runner() { return *runner_; }
@@ -70,6 +76,7 @@ class MatchSimulation {
     void ReportEvents();
     void Event(const std::string& line);
     bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds);
+    void ShopBetweenMatches();
 
     SimulationOptions options_;
     std::unique_ptr<DeviceRunner> runner_;
@@ -77,6 +84,7 @@ class MatchSimulation {
     std::vector<std::unique_ptr<Phone>> phones_;
     std::string error_;
     bool roomClosedReported_ = false;
+    int matchesPlayed_ = 0;
 };
 
 }  // namespace pinehunt

@@ -57,6 +57,15 @@ std::vector<std::string> SimulationSummary::TableLines() const {
     return lines;
 }
 
+std::vector<std::string> SimulationSummary::PurchaseLines() const {
+    std::vector<std::string> lines;
+    for (const DeviceSummary& d : devices) {
+        for (const std::string& p : d.purchases)
+            lines.push_back(fmt::format("{:<8} bought {}", d.device, p));
+    }
+    return lines;
+}
+
 std::string SimulationSummary::ToJson() const {
     nlohmann::ordered_json j;
     j["seed"] = seed;
@@ -67,6 +76,7 @@ std::string SimulationSummary::ToJson() const {
     j["monstersKilled"] = monstersKilled;
     j["animalsKilled"] = animalsKilled;
     j["roomClosed"] = roomClosed;
+    j["matches"] = matches;
     auto& list = j["devices"] = nlohmann::ordered_json::array();
     for (const DeviceSummary& d : devices) {
         nlohmann::ordered_json o;
@@ -93,6 +103,7 @@ std::string SimulationSummary::ToJson() const {
                          {"adsShown", d.adsShown},
                          {"rewardedAdsCompleted", d.rewardedAdsCompleted},
                          {"analyticsEvents", d.analyticsEvents}};
+        o["purchases"] = d.purchases;
         list.push_back(std::move(o));
     }
     return j.dump(2);

@@ -38,6 +38,8 @@ struct DeviceSummary {
     int adsShown = 0;
     int rewardedAdsCompleted = 0;
     int analyticsEvents = 0;
+    // What the phone bought in the menu between matches, in order ("match 1: weapon ...").
+    std::vector<std::string> purchases;
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
@@ -56,11 +58,14 @@ struct SimulationSummary {
     int animalsKilled = 0;
     bool roomClosed = false;
     double wallSeconds = 0;
+    int matches = 1;  // matches played in a row on the same stores; the rest is the last one
     std::vector<DeviceSummary> devices;
 
     // Lines of a table, one per device, under a header; then a table of the phones'
     // services (gate answer, ads, analytics).
     std::vector<std::string> TableLines() const;
+    // One line per phone that bought something in the menu, with what it bought.
+    std::vector<std::string> PurchaseLines() const;
     // The whole summary; wall time is left out so that two runs of one seed compare equal.
     std::string ToJson() const;
 };

@@ -29,6 +29,14 @@ TEST(CommandLine, DefaultsAndEveryOption) {
     EXPECT_EQ(ParseCommandLine({"--help"}).options.command, "help");
 }
 
+TEST(CommandLine, MatchesInARow) {
+    EXPECT_EQ(ParseCommandLine({}).options.matches, 1);
+    const auto m = ParseCommandLine({"--matches", "5"});
+    ASSERT_EQ(m.error, "");
+    EXPECT_EQ(m.options.matches, 5);
+    EXPECT_EQ(ParseCommandLine({"--matches", "20"}).options.matches, 20);
+}
+
 struct BadArgs {
     std::vector<std::string> args;
     const char* errorFragment;
@@ -54,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--seed", "-1"}, "non-negative"}, BadArgs{{"--latency", "-5"}, "0 to 2000"},
         BadArgs{{"--json", ""}, "needs a file name"},
         BadArgs{{"--data-dir", ""}, "needs a directory"},
-        BadArgs{{"--mode", "single", "--players", "3"}, "one phone"}));
+        BadArgs{{"--mode", "single", "--players", "3"}, "one phone"},
+        BadArgs{{"--matches", "0"}, "--matches takes a whole number from 1 to 20"},
+        BadArgs{{"--matches", "21"}, "from 1 to 20, not '21'"},
+        BadArgs{{"--matches", "two"}, "from 1 to 20, not 'two'"},
+        BadArgs{{"--matches"}, "--matches needs a value"}));
 
 }  // namespace
 }  // namespace pinehunt

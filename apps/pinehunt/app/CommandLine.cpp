@@ -42,6 +42,8 @@ std::string UsageText() {
            "  --players N         phones in the match, 1 to 8 (default 4)\n"
            "  --mode coop|single  a co-op room, or one phone alone offline (default coop)\n"
            "  --minutes M         length of the match in minutes, up to 600 (default 10)\n"
+           "  --matches K         matches in a row on the same stores, 1 to 20 (default 1);\n"
+           "                      between two, each phone buys in the menu\n"
            "  --seed S            seed of the run (default 1); the same seed, the same run\n"
            "  --latency MS        one-way network delay of every phone, 0 to 2000 (default 0)\n"
            "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
@@ -70,8 +72,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
-                                a == "--seed" || a == "--latency" || a == "--json" ||
-                                a == "--data-dir";
+                                a == "--matches" || a == "--seed" || a == "--latency" ||
+                                a == "--json" || a == "--data-dir";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -90,6 +92,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--minutes") {
             if (!ParseDecimal(v, o.minutes) || !(o.minutes > 0) || o.minutes > 600) {
                 return fail("--minutes takes a number above 0 and up to 600, not '" + v + "'");
+            }
+        } else if (a == "--matches") {
+            if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 20) {
+                return fail("--matches takes a whole number from 1 to 20, not '" + v + "'");
             }
         } else if (a == "--seed") {
             if (!ParseNumber(v, o.seed)) {

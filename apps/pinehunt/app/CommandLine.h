@@ -17,6 +17,7 @@ struct CommandLineOptions {
     int players = 4;
     SimulationMode mode = SimulationMode::Coop;
     double minutes = 10;
+    int matches = 1;  // played in a row on the same stores, with menu shopping between
     uint64_t seed = 1;
     int latencyMs = 0;
     std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "sim/MatchSimulation.h"
 
@@ -73,6 +74,16 @@ int RunSimulateCommand(const CommandLineOptions& options) {
         return 1;
     }
     match.Run();
+    for (int played = 1; played < options.matches; ++played) {
+        match.EndMatch();
+        if (!match.NextMatch()) {
+            progress.Clear();
+            std::fprintf(stderr, "pinehunt: match %d could not start: %s\n", played + 1,
+                         match.error().c_str());
+            return 1;
+        }
+        match.Run();
+    }
     SimulationSummary summary = match.Finish();
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -85,6 +96,13 @@ int RunSimulateCommand(const CommandLineOptions& options) {
         out, "\n%d main monsters and %d animals dead; room %s; %.1f simulated minutes in %.1f s\n",
         summary.monstersKilled, summary.animalsKilled, summary.roomClosed ? "closed" : "open",
         options.minutes, summary.wallSeconds);
+    const std::vector<std::string> purchases = summary.PurchaseLines();
+    if (options.matches > 1) {
+        std::fprintf(out, "\nthe table is the last of %d matches; bought in the menu:%s\n",
+                     options.matches, purchases.empty() ? " nothing" : "");
+    }
+    for (const std::string& line : purchases)
+        std::fprintf(out, "  %s\n", line.c_str());
     if (options.jsonFile) {
         const std::string json = summary.ToJson() + "\n";
         if (jsonToStdout) {
