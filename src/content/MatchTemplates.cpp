@@ -34,6 +34,15 @@ GameObject& Child(World& world, GameObject& parent, const std::string& name, boo
     return child;
 }
 
+// A standing hunter's shape, feet at the object's position.
+void AddHunterCapsule(GameObject& object) {
+    CapsuleCollider& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.setRadius(0.4f);
+    capsule.setHeight(1.8f);
+    capsule.setCenter(Vector3(0, 0.9f, 0));
+    capsule.setKinematic(true);
+}
+
 GameObject& BuildPlayer1(World& world) {
     GameObject& root = world.Create(kPlayer1);
     root.AddComponent<NetworkView>();
@@ -49,11 +58,7 @@ GameObject& BuildPlayer1(World& world) {
     GameObject& bodyObject = Child(world, root, kFpsPlayer, false);
     bodyObject.setTag(std::string(kPlayerTag));
     bodyObject.setLayer(Layers::Players);
-    CapsuleCollider& capsule = bodyObject.AddComponent<CapsuleCollider>();
-    capsule.setRadius(0.4f);
-    capsule.setHeight(1.8f);
-    capsule.setCenter(Vector3(0, 0.9f, 0));
-    capsule.setKinematic(true);
+    AddHunterCapsule(bodyObject);
     FirstPersonBody& body = bodyObject.AddComponent<FirstPersonBody>();
     body.maximumHitPoints = kBodyHitPoints;
     body.hitPoints = kBodyHitPoints;
@@ -93,6 +98,14 @@ GameObject& BuildPlayer1(World& world) {
         labelObject.transform().setLocalPosition(Vector3(0, 2.1f, 0));
         player.playerName.push_back(labelObject.AddComponent<Text>());
         player.hudElement.push_back(Child(world, model, "Highlight" + n, false));
+        // The model's hit collider: other copies of the avatar are shot through it. It is
+        // one of the objects hidden on the owner's copy, where the body's capsule stands
+        // for the hunter (a second collider there would block bots' sight of the body).
+        GameObject& hitBox = Child(world, model, "HitBox" + n, true);
+        hitBox.setTag(std::string(kPlayerTag));
+        hitBox.setLayer(Layers::Players);
+        AddHunterCapsule(hitBox);
+        player.disableForLocal.push_back(hitBox);
         GameObject& trapSpot = Child(world, model, "TrapSpot" + n, true);
         trapSpot.transform().setLocalPosition(Vector3(0, 0, 1.5f));
         player.trapSpawningPos.push_back(trapSpot);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "creatures/AI.h"
-#include "match/NetworkPlayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/AudioSource.h"
@@ -173,14 +172,9 @@ void AI::FireOneShot() {
         return;
     }
     ++shotSequences_;
-    const ShotResult shot = gun->FireAt(lastVisibleTargetPosition);
-    // A hunter's avatar takes a bot's shot through its damage operation: no player, and no
-    // creature (attacker index -1). A receiver that already took the shot is not hit twice.
-    if (!shot.hit || shot.damagedTarget) return;
-    GameObject* hitObject = shot.where.gameObject.get();
-    NetworkPlayer* hunter =
-        hitObject != nullptr ? hitObject->GetComponentInParent<NetworkPlayer>() : nullptr;
-    if (hunter != nullptr) hunter->GetDamage(gun->damage, std::nullopt, -1);
+    // Every copy of a hunter's avatar takes shots itself (NetworkPlayer is their receiver):
+    // the shot reaches the hunter's owner with no player and no creature credited.
+    gun->FireAt(lastVisibleTargetPosition);
 }
 
 Routine AI::RotateTowards(Vector3 position, float rotationSpeed, float turnTimer, bool attacking) {

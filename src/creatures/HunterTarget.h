@@ -10,7 +10,8 @@
 //   invisible  the avatar's isInvisible (spawn protection, safe zone, death) or the body's
 //              own isInvisible hide the hunter from every creature; isInvisibleForGolem,
 //              isInvisibleForWareWolf and isInvisibleForDemonLoard hide it from the creature
-//              of that display name only (the hunter is outside its region)
+//              of that display name only (the hunter is outside its region); the flags
+//              hold on every copy, the owner's announcement keeps them (NetworkPlayer.h)
 //   GetDamage  the avatar's GetDamage(damage, no player, attacker slot): "RPC_GetDamage"
 //              reaches the owner, whose body takes the damage
 

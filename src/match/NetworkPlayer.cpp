@@ -113,6 +113,7 @@ void NetworkPlayer::RegisterRemoteCalls() {
     v.RegisterRpc("RPC_SpawnBait", this, &NetworkPlayer::RPC_SpawnBait);
     v.RegisterRpc("RPCDestroyRoomObject", this, &NetworkPlayer::RPCDestroyRoomObject);
     v.RegisterRpc("TrowGunRPC", this, &NetworkPlayer::TrowGunRPC);
+    v.RegisterRpc("RPC_SetHiding", this, &NetworkPlayer::RPC_SetHiding);
 }
 
 void NetworkPlayer::InitOwner() {
@@ -149,7 +150,9 @@ void NetworkPlayer::InitOwner() {
 }
 
 void NetworkPlayer::Start() {
-    if (IsMine()) PV->RPC("SetModelIndex", RpcTarget::AllBuffered, selectedModelIndex);
+    if (!IsMine()) return;
+    PV->RPC("SetModelIndex", RpcTarget::AllBuffered, selectedModelIndex);
+    AnnounceHiding();
 }
 
 void NetworkPlayer::resetfpsPlayer() {
@@ -206,6 +209,8 @@ void NetworkPlayer::BindHealTarget() {
 }
 
 void NetworkPlayer::LateUpdate() {
+    // Before the frame's messages go out, so a change made this frame leaves with them.
+    if (announcedHiding_) AnnounceHiding();
     const NetworkPlayer* local = GameManager::myNetworkPlayer();
     if (local == nullptr) return;
     const FirstPersonBody* localBody = local->body();
@@ -325,7 +330,8 @@ void NetworkPlayer::RPC_SetTeam(int _myTeam, const std::string& nickName) {
     ShowNameTag(nickName, true);
 }
 
-void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int AttackerBigfootIndex) {
+void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int AttackerBigfootIndex,
+                                  const RpcInfo& info) {
     FirstPersonBody* b = body();
     if (IsMine() && b != nullptr) {
         if (AttackerBigfootIndex != -1) {
@@ -343,7 +349,14 @@ void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int Atta
             }
         }
         std::optional<int> credited;
-        if (player.actorNumber > 0) credited = player.actorNumber;
+        if (player.actorNumber > 0 && player == info.sender) {
+            credited = player.actorNumber;
+        } else if (player.actorNumber > 0) {
+            Log::Warning(
+                "RPC_GetDamage: player {} named player {} as the shooter; the hit is "
+                "credited to nobody",
+                info.sender.actorNumber, player.actorNumber);
+        }
         b->ApplyDamage(damageAmount, credited);
         PV->RPC("SyncDamage", RpcTarget::Others, b->hitPoints);
     }
@@ -353,6 +366,41 @@ void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int Atta
         }
         if (b != nullptr && b->hitPoints <= 0 && !IsBigfoot) isInvisible = true;
     }
+}
+
+void NetworkPlayer::ReceiveShot(const ShotInfo& shot) {
+    std::optional<PlayerRef> shooter;
+    if (shot.attacker) shooter = PlayerRef{*shot.attacker};
+    GetDamage(shot.damage, shooter, -1);
+}
+
+NetworkPlayer::Hiding NetworkPlayer::CurrentHiding() const {
+    const FirstPersonBody* b = body();
+    return Hiding{isInvisible, b != nullptr && b->isInvisible, isInvisibleForGolem,
+                  isInvisibleForWareWolf, isInvisibleForDemonLoard};
+}
+
+void NetworkPlayer::AnnounceHiding() {
+    const Hiding now = CurrentHiding();
+    if (announcedHiding_ == now) return;
+    announcedHiding_ = now;
+    PV->RPC("RPC_SetHiding", RpcTarget::OthersBuffered, now.invisible, now.bodyInvisible,
+            now.forGolem, now.forWareWolf, now.forDemonLoard);
+}
+
+void NetworkPlayer::RPC_SetHiding(bool invisible, bool bodyInvisible, bool forGolem,
+                                  bool forWareWolf, bool forDemonLoard, const RpcInfo& info) {
+    if (IsMine()) return;  // the owner's copy is where the state is decided
+    if (info.sender.actorNumber != PV->ownerActorNumber()) {
+        Log::Warning("RPC_SetHiding: player {} may not hide the avatar of player {}",
+                     info.sender.actorNumber, PV->ownerActorNumber());
+        return;
+    }
+    isInvisible = invisible;
+    if (FirstPersonBody* b = body()) b->isInvisible = bodyInvisible;
+    isInvisibleForGolem = forGolem;
+    isInvisibleForWareWolf = forWareWolf;
+    isInvisibleForDemonLoard = forDemonLoard;
 }
 
 void NetworkPlayer::SyncDamage(float damageAmount) {

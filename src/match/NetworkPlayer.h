@@ -17,6 +17,19 @@
 // The owner's body reaches the match through this component's BodyGameHooks (heal offer,
 // "KillPlayer" credit, death step). Remote calls are registered on PV under their exact
 // names; master-only calls do nothing on a client that is not master.
+//
+// Hits. Every copy can be shot: the owner's through its body's capsule, the others through
+// the hit collider under each character model (shown with the model, on other copies
+// only). A shot that lands on any copy reaches ReceiveShot on the shooter's device, which
+// calls GetDamage with the shooting player; "RPC_GetDamage" takes the damage to the owner.
+// The owner credits a hit only to the player who sent the call: a peer may claim its own
+// shots, never another player's (a claim for someone else still hurts, credited to nobody).
+//
+// Hiding. What creatures read to pass a hunter over (isInvisible, the body's isInvisible,
+// the three monster-region flags) is decided on the owner's copy and must hold on the copy
+// of the phone where creatures think. The owner announces it with "RPC_SetHiding" (to the
+// others, buffered) from Start on and whenever it changed by the end of a frame; the other
+// copies take it. Only the owner's announcement is taken, and never on the owner's copy.
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +41,9 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
 #include "platform/kits/player/BodyGameHooks.h"
+#include "platform/kits/player/ShotReceiver.h"
 #include "platform/net/NetTypes.h"
+#include "platform/net/TypedArgs.h"
 
 namespace pinehunt {
 
@@ -38,7 +53,7 @@ class NetworkView;
 class Text;
 class WeaponSet;
 
-class NetworkPlayer : public Component, public BodyGameHooks {
+class NetworkPlayer : public Component, public BodyGameHooks, public ShotReceiver {
   public:
     static constexpr float kSpawnProtectionSeconds = 20;
     static constexpr float kRemoteInitDelay = 3;
@@ -115,7 +130,9 @@ class NetworkPlayer : public Component, public BodyGameHooks {
     // --- Remote calls (registered on PV under these names) ------------------------------
     void SetModelIndex(int index);
     void RPC_SetTeam(int _myTeam, const std::string& nickName);
-    void RPC_GetDamage(float damageAmount, PlayerRef player, int AttackerBigfootIndex);
+    // `player` is credited only when it is the call's sender (see Hits above).
+    void RPC_GetDamage(float damageAmount, PlayerRef player, int AttackerBigfootIndex,
+                       const RpcInfo& info);
     void SyncDamage(float damageAmount);
     void RPC_SetPlayerDead(int deathStatus);
     void RPC_HealPlayer(int healamount);
@@ -127,6 +144,14 @@ class NetworkPlayer : public Component, public BodyGameHooks {
     void TrowGunRPC(const std::string& weaponToSpawm, const std::string& weaponToDestroy,
                     Vector3 position, Quaternion rotation, int weaponCamo, int ammo,
                     int bulletLeft);
+
+    // The owner's hiding state, sent by the owner's copy; ignored on the owner's copy and
+    // from any sender but the owner.
+    void RPC_SetHiding(bool invisible, bool bodyInvisible, bool forGolem, bool forWareWolf,
+                       bool forDemonLoard, const RpcInfo& info);
+
+    // --- ShotReceiver: a shot that landed on this copy, on the shooter's device ----------
+    void ReceiveShot(const ShotInfo& shot) override;
 
     // --- BodyGameHooks (the owner's body) -----------------------------------------------
     void UpdateHealOffer(bool offer) override;
@@ -150,6 +175,19 @@ class NetworkPlayer : public Component, public BodyGameHooks {
     void BindHealTarget();
     // The selected model's name tag shows `nickName`; false when the model has none.
     bool ShowNameTag(const std::string& nickName, bool logWhenMissing);
+    // What creatures read to pass this hunter over, as the owner's copy holds it.
+    struct Hiding {
+        bool invisible = false;
+        bool bodyInvisible = false;
+        bool forGolem = true;
+        bool forWareWolf = true;
+        bool forDemonLoard = true;
+        bool operator==(const Hiding&) const = default;
+    };
+    Hiding CurrentHiding() const;
+    // Owner's copy: sends the hiding state when it differs from the last one sent.
+    void AnnounceHiding();
+    std::optional<Hiding> announcedHiding_;
     bool remoteInitDone_ = false;
     std::optional<std::string> announcedNickName_;
     template <typename T>

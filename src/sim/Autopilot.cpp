@@ -5,11 +5,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/FirstPersonBody.h"
+#include "platform/kits/player/ShotRay.h"
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Layers.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
 
 namespace pinehunt {
@@ -137,10 +137,12 @@ void Autopilot::AimAndFire() {
     if (distance > weapon->range()) return;
     const Vector3 direction = Math::Normalize(aimAt - eye);
     camera->transform().setRotation(Math::LookRotation(direction));
-    // Only at what it can see: a tree or a house in between saves the ammunition.
-    const LayerMask sight = LayerMask::Of({Layers::Default, Layers::Buildings, Layers::Animals,
-                                           Layers::AnimalInterface, Layers::Monsters});
-    if (auto hit = Physics::Raycast(eye, direction, distance, sight)) {
+    // Only at what it can see: a tree or a house in between saves the ammunition, and a
+    // hunter in the line of fire (every copy of an avatar can be shot) is not shot.
+    const LayerMask sight =
+        LayerMask::Of({Layers::Default, Layers::Buildings, Layers::Animals, Layers::AnimalInterface,
+                       Layers::Monsters, Layers::Players});
+    if (auto hit = NearestHitExcept(eye, direction, distance, sight, &p->gameObject())) {
         if (hit->root.get() != &t->gameObject() && hit->gameObject.get() != &t->gameObject()) {
             return;
         }

@@ -182,6 +182,31 @@ class BotMatch {
             return 0;
         });
     }
+    // Moves phone i's whole avatar (body, character models and their hit colliders) to
+    // `at`, its spawn protection lifted, and waits until every phone's copy stands there.
+    void PlaceAvatar(size_t i, Vector3 at) {
+        On(i, [&] {
+            NetworkPlayer& avatar = Hunter(i);
+            avatar.resetfpsPlayer();
+            avatar.transform().setPosition(at);
+            return 0;
+        });
+        const int actor = NetworkClient::Of(device(i)).localActor();
+        const bool followed = AdvanceUntil(
+            [&] {
+                for (size_t viewer = 0; viewer < net.size(); ++viewer) {
+                    const NetworkPlayer* copy =
+                        On(viewer, [&] { return GameManager::GetNetWorkPlayer(PlayerRef{actor}); });
+                    if (copy == nullptr ||
+                        Math::Distance(copy->transform().position(), at) > 0.05f) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            3);
+        EXPECT_TRUE(followed) << "the copies of phone " << i << "'s avatar did not follow";
+    }
     // On phone `viewer`, the body the bots there aim at for phone `owner`'s hunter.
     GameObject* HunterBodyOn(size_t viewer, size_t owner) {
         const int actor = NetworkClient::Of(device(owner)).localActor();

@@ -42,6 +42,26 @@ TEST(AICombat, AVisibleHunterTwelveUnitsAheadIsShot) {
     EXPECT_GT(bot.attackTime, match.Now());
 }
 
+TEST(AICombat, TheMastersBotShootsTheHunterOfAnotherPhone) {
+    BotMatch match(Online(2));
+    match.Advance(NetworkPlayer::kRemoteInitDelay);  // the master shows phone 1's model
+    AI& bot = ReadyBot(match);
+    match.PlaceAvatar(0, Vector3(60, 0, -60));  // the master's own hunter far away
+    match.PlaceAvatar(1, Vector3(0, 0, 12));
+    FirstPersonBody& body = match.Body(1);
+    const float before = body.hitPoints;
+    ASSERT_TRUE(match.AdvanceUntil([&] { return bot.shotSequences() > 0; }, 3));
+    EXPECT_EQ(bot.target.get(), match.HunterBodyOn(0, 1));
+    match.Advance(0.3);
+    EXPECT_FLOAT_EQ(body.hitPoints, before - bot.weaponFire()->damage) << "on phone 1";
+    const NetworkPlayer* copy = match.On(0, [&] {
+        return GameManager::GetNetWorkPlayer(
+            PlayerRef{NetworkClient::Of(match.device(1)).localActor()});
+    });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->body()->hitPoints, body.hitPoints) << "mirrored on the master";
+}
+
 TEST(AICombat, AVisibleHunterSixteenUnitsAheadIsChasedAtRunSpeed) {
     BotMatch match;
     AI& bot = ReadyBot(match);

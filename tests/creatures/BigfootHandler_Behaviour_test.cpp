@@ -55,8 +55,8 @@ TEST_F(CreatureBehaviourTest, TheFirstHitMakesBigfootFleeForFiftySecondsThenHunt
     world.Advance(29.5);
     EXPECT_TRUE(handler.isRunningAway) << "at " << Now() - firstHit << " s";
     EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 500);
-    world.Advance(1.0);
-    EXPECT_FALSE(handler.isRunningAway);
+    // The hunt cycle counts from the return to normal itself, so the moment is taken there.
+    ASSERT_TRUE(world.AdvanceUntil([&] { return !handler.isRunningAway; }, 1.0));
     EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Aggressive);
     EXPECT_EQ(bigfoot.confidence, CreatureConfidence::Brave);
     EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 30);
@@ -67,8 +67,8 @@ TEST_F(CreatureBehaviourTest, TheFirstHitMakesBigfootFleeForFiftySecondsThenHunt
     EXPECT_FLOAT_EQ(bigfoot.detectionRadius, 30) << "too early for the hunt";
     ASSERT_TRUE(world.AdvanceUntil([&] { return bigfoot.detectionRadius == 5000; }, 11));
     const double huntAfter = Now() - normalAt;
-    EXPECT_GE(huntAfter, 39.4);
-    EXPECT_LE(huntAfter, 50.6);
+    EXPECT_GE(huntAfter, 39.9);
+    EXPECT_LE(huntAfter, 50.1);
     EXPECT_TRUE(IsHunterBody(bigfoot.combatTarget()));
     EXPECT_EQ(bigfoot.behaviour, CreatureBehaviour::Aggressive);
 }

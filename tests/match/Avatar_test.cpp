@@ -112,5 +112,45 @@ TEST(SpawnProtection, TwentySecondsWithoutDamageAndUnseenByCreatures) {
     EXPECT_EQ(world.avatarOf(0, 1)->body()->hitPoints, full - 40) << "SyncDamage mirrored it";
 }
 
+TEST(SpawnProtection, EveryCopyHoldsTheOwnersHidingAndALateJoinerLearnsIt) {
+    MatchWorld world(MatchWorldOptions::With(2, true));
+    world.StartMatch();
+    const NetworkPlayer& mastersCopy = *world.avatarOf(0, 1);
+    EXPECT_TRUE(mastersCopy.isInvisible);
+    EXPECT_TRUE(mastersCopy.body()->isInvisible);
+    world.Advance(NetworkPlayer::kSpawnProtectionSeconds);
+    EXPECT_FALSE(mastersCopy.isInvisible);
+    EXPECT_FALSE(mastersCopy.body()->isInvisible);
+
+    // The owner enters the Golem's region: the flag follows on the other copies too.
+    world.On(1, [&](NetworkClient&) { world.local(1)->isInvisibleForGolem = false; });
+    world.Advance(0.2);
+    EXPECT_FALSE(mastersCopy.isInvisibleForGolem);
+    EXPECT_TRUE(mastersCopy.isInvisibleForWareWolf);
+
+    // A late joiner learns it from the buffered calls, and is protected on the others.
+    world.AddDevice();
+    world.JoinAndPlay(2);
+    EXPECT_FALSE(world.avatarOf(2, 1)->isInvisible);
+    EXPECT_FALSE(world.avatarOf(2, 1)->isInvisibleForGolem);
+    EXPECT_TRUE(world.avatarOf(0, 2)->isInvisible);
+    EXPECT_TRUE(world.avatarOf(1, 2)->isInvisible);
+}
+
+TEST(SpawnProtection, OnlyTheOwnerMayHideItsAvatar) {
+    MatchWorld world(MatchWorldOptions::With(3, true));
+    world.StartMatch();
+    world.Advance(NetworkPlayer::kSpawnProtectionSeconds);
+    ASSERT_FALSE(world.avatarOf(2, 1)->isInvisible);
+    world.On(0, [&](NetworkClient&) {
+        world.avatarOf(0, 1)->PV->RPC("RPC_SetHiding", RpcTarget::Others, true, true, true, true,
+                                      true);
+    });
+    world.Advance(0.3);
+    EXPECT_FALSE(world.avatarOf(2, 1)->isInvisible);
+    EXPECT_FALSE(world.local(1)->isInvisible) << "the owner's copy decides by itself";
+    EXPECT_TRUE(world.LogHas(2, "may not hide", LogLevel::Warning));
+}
+
 }  // namespace
 }  // namespace pinehunt::testing

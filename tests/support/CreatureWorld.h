@@ -190,6 +190,38 @@ class CreatureWorld {
             return 0;
         });
     }
+    // Moves device i's own avatar to `at` and waits until every device's copy stands there
+    // (the copies follow the owner's state stream).
+    void PlaceAvatar(size_t i, Vector3 at) {
+        On(i, [&] {
+            GameManager::myNetworkPlayer()->transform().setPosition(at);
+            return 0;
+        });
+        const bool followed = AdvanceUntil(
+            [&] {
+                for (size_t viewer = 0; viewer < net_.size(); ++viewer) {
+                    const NetworkPlayer* copy = Avatar(viewer, i);
+                    if (copy == nullptr ||
+                        Math::Distance(copy->transform().position(), at) > 0.05f) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            3);
+        EXPECT_TRUE(followed) << "the copies of device " << i << "'s avatar did not follow";
+    }
+    // Puts a creature (on the device that thinks for it) at `at` on the floor.
+    void PlaceCreature(size_t i, CreatureAI& creature, Vector3 at) {
+        On(i, [&] {
+            if (NavAgent* agent = creature.GetComponent<NavAgent>()) {
+                agent->Warp(at);
+            } else {
+                creature.transform().setPosition(at);
+            }
+            return 0;
+        });
+    }
     // The networked view id of a creature, to find its copy on another device.
     static int32_t ViewId(const CreatureAI& creature) {
         return creature.GetComponent<NetworkView>()->viewId();

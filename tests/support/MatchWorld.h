@@ -28,10 +28,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/FirstPersonBody.h"
+#include "platform/kits/player/ShotRay.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/RoomService.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
 #include "quests/QuestData.h"
 
@@ -216,6 +218,50 @@ class MatchWorld {
     WeaponSet* weapons(size_t i) {
         NetworkPlayer* p = local(i);
         return p != nullptr ? p->weapons() : nullptr;
+    }
+
+    // The forest floor under (x, z) on device i (the terrain and scenery of the map).
+    float GroundAt(size_t i, float x, float z) {
+        DeviceScope scope(device(i));
+        auto hit = Physics::Raycast(Vector3(x, 1000, z), Vector3(0, -1, 0), 2000,
+                                    LayerMask::Of({Layers::Default}));
+        return hit ? hit->point.y : 0.0f;
+    }
+    // Device i's own avatar stands at `at`, facing `yaw` degrees; returns once every other
+    // device's copy stands there too (they follow the owner's state stream).
+    void PlaceAvatar(size_t i, Vector3 at, float yaw = 0) {
+        On(i, [&](NetworkClient&) {
+            NetworkPlayer& avatar = *local(i);
+            avatar.transform().setPosition(at);
+            avatar.transform().setRotation(Math::Euler(0, yaw, 0));
+        });
+        const bool followed = AdvanceUntil([&] {
+            for (size_t viewer = 0; viewer < size(); ++viewer) {
+                const NetworkPlayer* copy = avatarOf(viewer, i);
+                if (copy == nullptr || Math::Distance(copy->transform().position(), at) > 0.05f)
+                    return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(followed) << "the copies of device " << i << "'s avatar did not follow";
+        Advance(0.1);  // the colliders moved with them at the next fixed step
+    }
+    // Device i's hunter turns its camera to `point` and pulls the trigger of the weapon in
+    // hand once; what the shot landed on (nothing when no shot left).
+    ShotResult FireAt(size_t i, Vector3 point) {
+        ShotResult landed;
+        On(i, [&](NetworkClient&) {
+            GameObject& camera = *local(i)->fpsCamera;
+            camera.transform().setRotation(
+                Math::LookRotation(point - camera.transform().position()));
+            WeaponSet& set = *weapons(i);
+            const auto listener =
+                set.shotLanded.AddListener([&](const ShotResult& r) { landed = r; });
+            const FireOutcome outcome = set.FireCurrent();
+            set.shotLanded.RemoveListener(listener);
+            EXPECT_EQ(outcome, FireOutcome::Fired) << FireOutcomeName(outcome);
+        });
+        return landed;
     }
 
     // A creature on device i (not networked), put into population slot `slot` (-1: none).
