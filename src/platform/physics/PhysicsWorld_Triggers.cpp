@@ -10,6 +10,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/ShapeContact.h"
 #include "platform/physics/TerrainCollider.h"
 
 namespace pinehunt {
@@ -47,18 +48,54 @@ bool TouchesTerrain(const TerrainCollider& terrain, const btCollisionObject& ter
     return lo.y() - shift.y <= top;
 }
 
-// Whether two convex shapes touch: GJK distance only (penetration depth is never needed
-// for a trigger, and computing it is the expensive part of a contact).
+// A sphere or capsule as a rounded segment in world space, if the shape is one.
+bool AsRounded(const btCollisionObject& o, RoundedSegment& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const btTransform& pose = o.getWorldTransform();
+    const Vector3 centre = FromBullet(pose.getOrigin());
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            out = {centre, centre, static_cast<const btSphereShape*>(shape)->getRadius()};
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const Vector3 axis = FromBullet(pose.getBasis().getColumn(capsule->getUpAxis())) *
+                                 capsule->getHalfHeight();
+            out = {centre - axis, centre + axis, capsule->getRadius()};
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// A box with sharp edges (its margin is 0) in world space, if the shape is one.
+bool AsBox(const btCollisionObject& o, OrientedBox& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    if (box->getMargin() != 0) return false;
+    const btTransform& pose = o.getWorldTransform();
+    const btQuaternion q = pose.getRotation();
+    out = {FromBullet(pose.getOrigin()), Quaternion(q.w(), q.x(), q.y(), q.z()),
+           FromBullet(box->getHalfExtentsWithMargin())};
+    return true;
+}
+
+// Whether two convex shapes touch. Spheres, capsules and boxes against the first two have
+// exact tests; two boxes (and any other shape) take a GJK distance test (penetration
+// depth is never needed for a trigger, and computing it is the expensive part of a contact).
 bool ConvexTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    RoundedSegment ra;
+    RoundedSegment rb;
+    OrientedBox box;
+    const bool roundA = AsRounded(a, ra);
+    const bool roundB = AsRounded(b, rb);
+    if (roundA && roundB) return Touch(ra, rb);
+    if (roundA && AsBox(b, box)) return Touch(ra, box);
+    if (roundB && AsBox(a, box)) return Touch(rb, box);
     const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
     const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
-    if (sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-        sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar r = static_cast<const btSphereShape*>(sa)->getRadius() +
-                           static_cast<const btSphereShape*>(sb)->getRadius();
-        return (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length2() <=
-               r * r;
-    }
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(sa, sb, &simplex, nullptr);
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;

@@ -92,7 +92,8 @@ TEST_F(SceneryTest, QueriesSeeSceneryAndMovingCollidersNearestFirst) {
     const auto hit = physics.Raycast({0, 0, 10}, {0, 0, -1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name(), "wall");
-    EXPECT_THAT(Names(physics.RaycastAll({0, 0, 10}, {0, 0, -1}, 8.0f)), ElementsAre("wall", "cart"));
+    EXPECT_THAT(Names(physics.RaycastAll({0, 0, 10}, {0, 0, -1}, 8.0f)),
+                ElementsAre("wall", "cart"));
     const auto swept = physics.SphereCast({0, 0, -10}, 0.3f, {0, 0, 1});
     ASSERT_TRUE(swept);
     EXPECT_EQ(swept->gameObject->name(), "cart");  // the trigger on the way is ignored
