@@ -65,6 +65,7 @@ void Autopilot::LateUpdate() {
 }
 
 void Autopilot::Think() {
+    sightBlocked_ = false;  // look again
     LookAfterItself();
     NetworkPlayer* p = player();
     if (p == nullptr || p->body() == nullptr || p->body()->isDead()) return;
@@ -137,11 +138,14 @@ void Autopilot::AimAndFire() {
     if (distance > weapon->range()) return;
     const Vector3 direction = Math::Normalize(aimAt - eye);
     camera->transform().setRotation(Math::LookRotation(direction));
-    // Only at what it can see: a tree or a house in between saves the ammunition.
+    // Only at what it can see: a tree or a house in between saves the ammunition. A blocked
+    // view is looked at again at the next decision, not every frame (as a player would).
+    if (sightBlocked_) return;
     const LayerMask sight = LayerMask::Of({Layers::Default, Layers::Buildings, Layers::Animals,
                                            Layers::AnimalInterface, Layers::Monsters});
     if (auto hit = Physics::Raycast(eye, direction, distance, sight)) {
         if (hit->root.get() != &t->gameObject() && hit->gameObject.get() != &t->gameObject()) {
+            sightBlocked_ = true;
             return;
         }
     }
