@@ -119,6 +119,11 @@ struct Damage {
     const char* warning;
 };
 
+// Shown by name in test listings, so they stay the same from run to run.
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 class NavMeshCacheDamageTest : public NavMeshCacheTest,
                                public ::testing::WithParamInterface<Damage> {};
 

@@ -13,6 +13,11 @@ struct SegmentCase {
     float distanceSquared;
 };
 
+// Shown by name in test listings, so they stay the same from run to run.
+void PrintTo(const SegmentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SegmentDistanceTest : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(SegmentDistanceTest, IsExact) {
@@ -40,6 +45,10 @@ struct BoxCase {
     Vector3 a, b;
     float distanceSquared;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SegmentBoxDistanceTest : public ::testing::TestWithParam<BoxCase> {};
 
