@@ -151,6 +151,11 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     body.lastPose = pose;
     body.object.setUserIndex3(impl_->ChangeStep());
     body.in->updateSingleAabb(&body.object);
+    if (body.triggerLeaf != nullptr) {
+        const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+        btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        impl_->staticTriggers.update(body.triggerLeaf, box);
+    }
     if (body.in == &impl_->scenery) {
         impl_->sceneryChanged = true;
         impl_->sceneryChangeStep = impl_->ChangeStep();
@@ -195,6 +200,10 @@ Overlap* PhysicsWorld::Impl::FindOverlap(const PairKey& key) {
 void PhysicsWorld::Impl::RemoveObject(Collider& collider) {
     Collider::Body& body = *collider.body_;
     if (body.in == nullptr) return;
+    if (body.triggerLeaf != nullptr) {
+        staticTriggers.remove(body.triggerLeaf);
+        body.triggerLeaf = nullptr;
+    }
     if (body.object.getBroadphaseHandle() != nullptr) body.in->removeCollisionObject(&body.object);
     if (body.in == &scenery) {
         sceneryChanged = true;
@@ -233,6 +242,11 @@ void PhysicsWorld::Impl::AddObject(Collider& collider) {
     target.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                               btBroadphaseProxy::AllFilter);
     collider.body_->in = &target;
+    if (&target == &scenery && collider.isTrigger()) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        collider.body_->triggerLeaf = staticTriggers.insert(
+            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), object.getBroadphaseHandle());
+    }
     if (&target == &scenery) {
         sceneryChanged = true;
         sceneryChangeStep = ChangeStep();

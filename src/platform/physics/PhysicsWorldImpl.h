@@ -70,6 +70,10 @@ struct PhysicsWorld::Impl {
     // fixed step after scenery was added, removed or moved.
     btDbvtBroadphase sceneryBroadphase;
     btCollisionWorld scenery{&dispatcher, &sceneryBroadphase, &configuration};
+    // The static triggers again, alone: a moving collider that is not a trigger can only
+    // pair with these, so it looks here instead of in all the scenery. Leaves hold the
+    // collider's proxy in the scenery broadphase.
+    btDbvt staticTriggers;
     bool sceneryChanged = false;
     // The fixed step from which the scenery last changed (added, removed, moved): until it
     // changes again, a moving collider that stood still keeps the scenery pairs it had.

@@ -201,6 +201,10 @@ void PhysicsWorld::Impl::FindCandidates() {
         if (proxy == nullptr || stoodStill(*c)) continue;
         found.self = proxy;
         const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!c->isTrigger()) {
+            staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack, found);
+            continue;
+        }
         for (btDbvt& set : sceneryBroadphase.m_sets)
             set.collideTVNoStackAlloc(set.m_root, box, sceneryStack, found);
     }
@@ -216,6 +220,7 @@ void PhysicsWorld::OnFixedStep() {
     if (s.sceneryChanged) {
         for (btDbvt& set : s.sceneryBroadphase.m_sets)
             set.optimizeTopDown();
+        s.staticTriggers.optimizeTopDown();
         s.sceneryChanged = false;
     }
 

@@ -20,6 +20,7 @@ class SceneryTest : public ::testing::Test {
         log = &sensor->AddComponent<TriggerLog>();
         device.Frames(3);
     }
+    // Two frames hold at least one fixed step.
     GameObject& StaticBox(const std::string& name, Vector3 at) {
         GameObject& o = Box(world, name, at, Vector3(1));
         o.GetComponent<Collider>()->setStatic(true);
@@ -35,7 +36,7 @@ class SceneryTest : public ::testing::Test {
 
 TEST_F(SceneryTest, SceneryAddedOnARestingTriggerIsEntered) {
     StaticBox("rock", {0.5f, 0, 0});
-    device.Frame();
+    device.Frames(2);
     EXPECT_THAT(log->events, ElementsAre("enter rock"));
     device.Frames(5);  // both stand still: nothing more
     EXPECT_THAT(log->events, ElementsAre("enter rock"));
@@ -48,7 +49,7 @@ TEST_F(SceneryTest, SceneryMovedAwayWithSyncTransformIsLeft) {
     device.Frames(2);
     EXPECT_THAT(log->events, ElementsAre("enter rock"));  // scenery is read only on request
     rock.GetComponent<Collider>()->SyncTransform();
-    device.Frame();
+    device.Frames(2);
     EXPECT_THAT(log->events, ElementsAre("enter rock", "exit rock"));
 }
 
@@ -58,17 +59,17 @@ TEST_F(SceneryTest, SceneryRemovedUnderARestingTriggerIsLeftAndAnotherFound) {
     rock.SetActive(false);
     EXPECT_THAT(log->events, ElementsAre("enter rock", "exit rock"));
     StaticBox("stone", {-0.5f, 0, 0});
-    device.Frame();
+    device.Frames(2);
     EXPECT_THAT(log->events, ElementsAre("enter rock", "exit rock", "enter stone"));
 }
 
 TEST_F(SceneryTest, AColliderMadeStaticAndMovingAgainKeepsItsQueriesAndPairs) {
     GameObject& crate = Box(world, "crate", {0.5f, 0, 0}, Vector3(1));
-    device.Frame();
+    device.Frames(2);
     EXPECT_THAT(log->events, ElementsAre("enter crate"));
     Collider& c = *crate.GetComponent<Collider>();
     c.setStatic(true);
-    device.Frame();
+    device.Frames(2);
     auto hit = physics.Raycast({0.5f, 5, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, &crate);
@@ -78,17 +79,31 @@ TEST_F(SceneryTest, AColliderMadeStaticAndMovingAgainKeepsItsQueriesAndPairs) {
     EXPECT_THAT(log->events, ElementsAre("enter crate"));
     // Moving again: read at the next step.
     c.setStatic(false);
-    device.Frame();
+    device.Frames(2);
     EXPECT_THAT(log->events, ElementsAre("enter crate", "exit crate"));
     hit = physics.Raycast({8, 5, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, &crate);
 }
 
+TEST_F(SceneryTest, SceneryMadeATriggerPairsWithAPlainColliderResting) {
+    GameObject& walker = Sphere(world, "walker", {10, 0, 0}, 0.5f);
+    auto& walkerLog = walker.AddComponent<TriggerLog>();
+    GameObject& pad = StaticBox("pad", {10.5f, 0, 0});
+    device.Frames(3);
+    EXPECT_THAT(walkerLog.events, IsEmpty());  // two solid colliders never count
+    pad.GetComponent<Collider>()->setTrigger(true);
+    device.Frames(2);  // at least one fixed step
+    EXPECT_THAT(walkerLog.events, ElementsAre("enter pad"));
+    pad.GetComponent<Collider>()->setTrigger(false);
+    device.Frames(2);
+    EXPECT_THAT(walkerLog.events, ElementsAre("enter pad", "exit pad"));
+}
+
 TEST_F(SceneryTest, QueriesSeeSceneryAndMovingCollidersNearestFirst) {
     StaticBox("wall", {0, 0, 5});
     Box(world, "cart", {0, 0, 3}, Vector3(1));
-    device.Frame();
+    device.Frames(2);
     const auto hit = physics.Raycast({0, 0, 10}, {0, 0, -1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name(), "wall");
