@@ -1,5 +1,6 @@
 // Static colliders live in their own tree that is only queried; these tests hold the
-// trigger and query answers to what they are for moving colliders.
+// trigger and query answers to what they are for moving colliders. Frames(2) holds at least
+// one fixed step.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ class SceneryTest : public ::testing::Test {
         log = &sensor->AddComponent<TriggerLog>();
         device.Frames(3);
     }
-    // Two frames hold at least one fixed step.
     GameObject& StaticBox(const std::string& name, Vector3 at) {
         GameObject& o = Box(world, name, at, Vector3(1));
         o.GetComponent<Collider>()->setStatic(true);
