@@ -1,12 +1,48 @@
 // A whole four-phone co-op match: the cost of one second of play with every phone stepped,
-// as a real-time factor (simulated seconds per wall second), and the peak memory per phone.
+// as a real-time factor (simulated seconds per wall second), the heap allocations of one
+// steady frame of all four phones, and the peak memory per phone.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "platform/engine/Runner.h"
 #include "sim/MatchSimulation.h"
+
+namespace {
+// Heap allocations while counting is on; the allocation functions of this program count.
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// GCC cannot see that these deletes pair with the news below (both use malloc).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace pinehunt {
 namespace {
@@ -38,8 +74,17 @@ void BM_FourPhoneCoopMatchSecond(benchmark::State& state) {
     }
     match.runner().Advance(30);  // past the start: population out, hunters on their way
     const long before = PeakResidentKb();
-    for (auto _ : state)
+    long allocations = 0;
+    for (auto _ : state) {
+        g_allocations = 0;
+        g_counting = true;
         match.runner().Advance(1.0);
+        g_counting = false;
+        allocations += g_allocations.load();
+    }
+    // One simulated frame of all four phones (and the room service between them).
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * 60.0);
     state.counters["realtime_factor"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MB_per_phone"] = static_cast<double>(PeakResidentKb()) / 1024.0 / 4;

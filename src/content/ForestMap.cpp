@@ -1,5 +1,6 @@
 #include "content/ForestMap.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/nav/NavWorld.h"
 
 namespace pinehunt {
@@ -116,14 +118,23 @@ const ForestMap& ForestMap::Shared() {
     return *map;
 }
 
+std::filesystem::path ForestMap::NavMeshCachePath() {
+    if (const char* fromEnvironment = std::getenv("PINEHUNT_CACHE_DIR");
+        fromEnvironment != nullptr && *fromEnvironment != '\0') {
+        return std::filesystem::path(fromEnvironment) / "forest.navmesh";
+    }
+    return std::filesystem::path(PINEHUNT_CACHE_DIR) / "forest.navmesh";
+}
+
 std::shared_ptr<const NavMesh> ForestMap::SharedNavMesh() {
     // Process-wide immutable content, built once from the shared map.
     static std::once_flag once;
     static std::shared_ptr<const NavMesh> mesh;
     std::call_once(once, [] {
-        std::string error;
-        mesh = Shared().BuildNavMesh(&error);
-        if (!mesh) Fatal("forest.json: the navmesh cannot be built: " + error);
+        NavMeshCacheResult made = NavMeshCache::LoadOrBuild(Shared().NavGeometry(),
+                                                            NavMeshSettings{}, NavMeshCachePath());
+        if (!made.mesh) Fatal("forest.json: the navmesh cannot be built: " + made.error);
+        mesh = std::move(made.mesh);
     });
     return mesh;
 }

@@ -9,8 +9,10 @@
 // everything placed from the map stands on the ground.
 //
 // Shared(): the map is parsed once per process (std::call_once) on first use and then
-// only read; SharedNavMesh() likewise builds the navmesh from it once. Both may be called
-// from any device; a broken data file stops the program with a message naming the field.
+// only read; SharedNavMesh() likewise makes the navmesh from it once, from the navmesh cache
+// file (NavMeshCachePath) when that was written for this map and these build settings, else
+// by building it (and writing the file). Both may be called from any device; a broken data
+// file stops the program with a message naming the field.
 
 #include <filesystem>
 #include <memory>
@@ -110,6 +112,8 @@ class ForestMap {
     // The process-wide map and navmesh (see the top of this file).
     static const ForestMap& Shared();
     static std::shared_ptr<const NavMesh> SharedNavMesh();
+    // forest.navmesh in the directory PINEHUNT_CACHE_DIR names, else in the build's cache/.
+    static std::filesystem::path NavMeshCachePath();
 
     // The ground: the terrain's surface at x, z (clamped to the map's edge outside it).
     float GroundHeight(float x, float z) const { return terrain_->HeightAt(x, z); }

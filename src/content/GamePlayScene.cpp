@@ -12,6 +12,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/kits/creature/CrowdDetail.h"
 
 namespace pinehunt {
 
@@ -343,7 +344,8 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     // The forest itself: terrain, trees, rocks, houses and the named volumes, and the
     // device's navigation on the map's shared navmesh (built once per process).
     const ForestMap& map = ForestMap::Shared();
-    map.BuildScenery(world);
+    // The crowd steers in full only near the hunters (the forest serves its detail port).
+    map.BuildScenery(world).AddComponent<CrowdDetail>();
     map.AttachNavigation(world.device(), ForestMap::SharedNavMesh());
     UIManager& hud = BuildMatchHud(world);
     for (const MapPlace& spot : map.ItemSpawnPositions()) {

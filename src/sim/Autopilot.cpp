@@ -65,6 +65,7 @@ void Autopilot::LateUpdate() {
 }
 
 void Autopilot::Think() {
+    sightBlocked_ = false;  // look again
     LookAfterItself();
     NetworkPlayer* p = player();
     if (p == nullptr || p->body() == nullptr || p->body()->isDead()) return;
@@ -138,12 +139,15 @@ void Autopilot::AimAndFire() {
     const Vector3 direction = Math::Normalize(aimAt - eye);
     camera->transform().setRotation(Math::LookRotation(direction));
     // Only at what it can see: a tree or a house in between saves the ammunition, and a
-    // hunter in the line of fire (every copy of an avatar can be shot) is not shot.
+    // hunter in the line of fire (every copy of an avatar can be shot) is not shot. A blocked
+    // view is looked at again at the next decision, not every frame (as a player would).
+    if (sightBlocked_) return;
     const LayerMask sight =
         LayerMask::Of({Layers::Default, Layers::Buildings, Layers::Animals, Layers::AnimalInterface,
                        Layers::Monsters, Layers::Players});
     if (auto hit = NearestHitExcept(eye, direction, distance, sight, &p->gameObject())) {
         if (hit->root.get() != &t->gameObject() && hit->gameObject.get() != &t->gameObject()) {
+            sightBlocked_ = true;
             return;
         }
     }

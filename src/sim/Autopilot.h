@@ -61,6 +61,7 @@ class Autopilot : public Component {
     double nextThinkAt_ = 0;
     double diedAt_ = -1;
     double lastPurchaseAt_ = -1e9;
+    bool sightBlocked_ = false;  // the last sight ray met something else; cleared by Think
 };
 
 }  // namespace pinehunt

@@ -58,6 +58,9 @@ class NavAgent final : public Component {
     bool Warp(Vector3 position);
 
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    // False while the agent is far from every detail centre of the crowd and steers without
+    // avoidance (NavDetailPort.h).
+    bool steeredInFull() const { return !coarse_; }
     // A path is being searched for.
     bool pathPending() const;
     // A path to the destination is held (also after arrival, until ResetPath).
@@ -77,6 +80,7 @@ class NavAgent final : public Component {
 
     NavWorld* world_ = nullptr;
     int crowdIndex_ = -1;
+    bool coarse_ = false;  // far from every detail centre: steered without avoidance
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
     float angularSpeed_ = 120.0f;

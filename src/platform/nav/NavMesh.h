@@ -49,6 +49,7 @@ class NavMesh {
     dtNavMesh* detour() const { return mesh_; }
 
   private:
+    friend class NavMeshCache;  // saves a mesh's tiles and makes a mesh from saved ones
     NavMesh() = default;
     dtNavMesh* mesh_ = nullptr;
     NavMeshSettings settings_;

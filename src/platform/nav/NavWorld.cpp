@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavDetailPort.h"
 #include "platform/nav/NavDetour.h"
 #include "platform/nav/NavWorldImpl.h"
 
@@ -83,7 +84,12 @@ void NavWorld::Step(float seconds) {
         if (s.Place(a, at, *this) && hadTarget) s.RequestTarget(a);
     }
 
-    // 2. Steer and move.
+    // 2. Steer and move; the agents' level of detail is looked at a few times a second.
+    s.detailDue -= seconds;
+    if (s.detailDue <= 0) {
+        s.detailDue = kDetailInterval;
+        s.UpdateDetail();
+    }
     s.crowd->update(seconds, nullptr);
 
     // 3. Objects follow their agents; requests advance.
@@ -102,6 +108,28 @@ void NavWorld::Step(float seconds) {
             }
         }
         s.AdvanceRequest(a);
+    }
+}
+
+void NavWorld::Impl::UpdateDetail() {
+    detailCentres.clear();
+    if (const NavDetailPort* port = navDetailPort.Find()) port->DetailCentres(detailCentres);
+    const float reach = kFullDetailRadius * kFullDetailRadius;
+    for (NavAgent* a : agents) {
+        bool coarse = !detailCentres.empty();
+        const Vector3 at = a->transform().position();
+        for (const Vector3& c : detailCentres) {
+            const Vector3 d = at - c;
+            if (glm::dot(d, d) <= reach) {
+                coarse = false;
+                break;
+            }
+        }
+        if (coarse == a->coarse_) continue;
+        a->coarse_ = coarse;
+        if (!a->isOnNavMesh()) continue;
+        const dtCrowdAgentParams params = ParamsOf(*a);
+        crowd->updateAgentParameters(a->crowdIndex_, &params);
     }
 }
 

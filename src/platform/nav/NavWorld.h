@@ -27,6 +27,12 @@ class NavWorld final : public DeviceService {
     NavWorld();
     ~NavWorld() override;
 
+    // Level of detail (see NavDetailPort.h): agents farther than this from every detail
+    // centre steer without avoidance; the agents are looked at every kDetailInterval
+    // seconds of crowd time.
+    static constexpr float kFullDetailRadius = 60.0f;
+    static constexpr float kDetailInterval = 0.5f;
+
     void SetNavMesh(std::shared_ptr<const NavMesh> mesh);
     const NavMesh* navMesh() const { return mesh_.get(); }
 

@@ -17,6 +17,10 @@ struct NavWorld::Impl {
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;   // enabled agents, in the order they were enabled
     std::vector<NavAgent*> byIndex;  // crowd index -> agent
+    // Level of detail: crowd time until the agents' detail is looked at again, and the
+    // points of full detail (storage kept between looks).
+    float detailDue = 0;
+    std::vector<Vector3> detailCentres;
 
     ~Impl() { Release(); }
     void Release();
@@ -35,6 +39,8 @@ struct NavWorld::Impl {
     void Brake(NavAgent& agent);
     void WriteObject(NavAgent& agent, Vector3 meshPoint, NavWorld& world);
     dtCrowdAgentParams ParamsOf(const NavAgent& agent) const;
+    // Marks each agent coarse when it is far from every detail centre (none: no agent is).
+    void UpdateDetail();
     float Remaining(const NavAgent& agent) const;
 };
 

@@ -37,8 +37,10 @@ void AnimatorSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*in
 
 void AnimatorSync::Write(NetStream& stream) {
     Animator* a = animator_.get();
-    std::vector<std::string> triggers = std::move(pendingTriggers_);
-    pendingTriggers_.clear();
+    // The two lists trade places, so both keep their storage from frame to frame.
+    std::vector<std::string>& triggers = sentTriggers_;
+    triggers.clear();
+    triggers.swap(pendingTriggers_);
     if (a == nullptr) {
         stream.SendNext(0);
         stream.SendNext(triggers);
@@ -110,7 +112,7 @@ void AnimatorSync::Read(NetStream& stream) {
         Value skipped;
         if (!stream.ReceiveNext(skipped)) return;
     }
-    std::vector<std::string> triggers;
+    std::vector<std::string>& triggers = receivedTriggers_;  // keeps its storage
     if (!stream.ReceiveNext(triggers)) return;
     if (a != nullptr) {
         for (const std::string& t : triggers) {

@@ -32,6 +32,8 @@ class AnimatorSync : public Component, public NetworkObserved {
     Ref<Animator> animator_;
     NetworkView* view_ = nullptr;
     std::vector<std::string> pendingTriggers_;
+    std::vector<std::string> sentTriggers_;      // storage for Write
+    std::vector<std::string> receivedTriggers_;  // storage for Read
 };
 
 }  // namespace pinehunt

@@ -285,6 +285,7 @@ class NetworkClient : public DeviceService {
     Bytes reliableOut_;
     Bytes unreliableOut_;
     Bytes streamScratch_;
+    Bytes streamStateScratch_;      // one view's state while the streams are written
     std::deque<Bytes> argBuffers_;  // a deque: growing keeps the outer levels' buffers in place
     size_t argDepth_ = 0;
     int sendRate_ = 20;

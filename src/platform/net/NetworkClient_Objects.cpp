@@ -278,7 +278,7 @@ void NetworkClient::WriteStreams() {
     RpcInfo info;
     info.sender = PlayerRef{localActor_};
     info.sentServerTime = serverTime();
-    Bytes state;
+    Bytes& state = streamStateScratch_;  // keeps its storage from frame to frame
     for (auto& [id, view] : views_) {
         if (!view->hasObserved() || !view->IsMine()) continue;
         if (!view->gameObject().activeInHierarchy()) continue;

@@ -16,7 +16,11 @@ struct Collider::Body {
     btCollisionObject object;
     Vector3 shapeScale{0};  // the world scale the shape was built for
     btTransform lastPose = btTransform::getIdentity();
-    size_t slot = 0;                        // index in the world's collider list
+    size_t slot = 0;                    // index in the world's collider list
+    size_t movingSlot = kNotMoving;     // index in the list of moving colliders
+    btCollisionWorld* in = nullptr;     // the Bullet world holding the object, if any
+    btDbvtNode* triggerLeaf = nullptr;  // its leaf among the static triggers, if it is one
+    static constexpr size_t kNotMoving = ~size_t{0};
     uint64_t syncedVersion = ~uint64_t{0};  // the transform's world version last synced
     // The object's third user index holds the fixed step from which its pose (or the way
     // the world sees it) last changed; a trigger pair of two colliders unchanged since

@@ -23,16 +23,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return ignored->count(PairKey::Of(a->id(), b->id())) == 0;
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    impl_->filter.ignored = &impl_->ignored;
-    impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
+PhysicsWorld::Impl::Impl() {
+    filter.ignored = &ignored;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    sceneryBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
 }
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders normally leave before the device drops its services; any still here must
     // not point at a world that is gone.
     for (Collider* c : impl_->colliders) {
-        impl_->world.removeCollisionObject(&c->body_->object);
+        impl_->RemoveObject(*c);
+        c->body_->movingSlot = Collider::Body::kNotMoving;
         c->world_ = nullptr;
     }
 }
@@ -51,6 +55,7 @@ void PhysicsWorld::Add(Collider& collider) {
     body.object.setUserPointer(&collider);
     body.slot = impl_->colliders.size();
     impl_->colliders.push_back(&collider);
+    if (!collider.isStatic()) impl_->TrackMoving(collider);
     impl_->byId[collider.id_] = &collider;
     if (auto* terrain = dynamic_cast<TerrainCollider*>(&collider)) {
         impl_->terrains.push_back(Impl::Terrain{terrain, &body.object});
@@ -63,8 +68,8 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.world_ != this) return;
     Collider::Body& body = *collider.body_;
-    if (body.object.getBroadphaseHandle() != nullptr)
-        impl_->world.removeCollisionObject(&body.object);
+    impl_->RemoveObject(collider);
+    impl_->UntrackMoving(collider);
     // Swap-remove from the collider list.
     Collider* last = impl_->colliders.back();
     impl_->colliders[body.slot] = last;
@@ -93,8 +98,14 @@ void PhysicsWorld::Refilter(Collider& collider) {
     // The broadphase keeps pairs it has accepted; re-adding the object makes it ask the
     // filter again. Overlap bookkeeping is ours, so no event comes from this.
     Collider::Body& body = *collider.body_;
+    // The static flag may have changed: the collider's sync list follows it.
+    if (collider.isStatic()) {
+        impl_->UntrackMoving(collider);
+    } else {
+        impl_->TrackMoving(collider);
+    }
     if (body.object.getBroadphaseHandle() == nullptr) return;
-    impl_->world.removeCollisionObject(&body.object);
+    impl_->RemoveObject(collider);
     impl_->AddObject(collider);
 }
 
@@ -120,8 +131,7 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
 
     const bool rebuild = !body.shape || scale != body.shapeScale;
     if (rebuild) {
-        if (body.object.getBroadphaseHandle() != nullptr)
-            impl_->world.removeCollisionObject(&body.object);
+        impl_->RemoveObject(collider);
         body.shape = collider.MakeShape(scale);
         body.shapeScale = scale;
         body.object.setCollisionShape(body.shape.get());
@@ -140,15 +150,23 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     body.object.setWorldTransform(pose);
     body.lastPose = pose;
     body.object.setUserIndex3(impl_->ChangeStep());
-    impl_->world.updateSingleAabb(&body.object);
+    body.in->updateSingleAabb(&body.object);
+    if (body.triggerLeaf != nullptr) {
+        const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+        btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        impl_->staticTriggers.update(body.triggerLeaf, box);
+    }
+    if (body.in == &impl_->scenery) {
+        impl_->sceneryChanged = true;
+        impl_->sceneryChangeStep = impl_->ChangeStep();
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Only the moving colliders: scenery is read when it is added and on SyncTransform.
     // Indexed: the list does not change during a sync, but stay safe if it ever does.
-    for (size_t i = 0; i < impl_->colliders.size(); ++i) {
-        Collider* c = impl_->colliders[i];
-        if (!c->isStatic()) Sync(*c, false);
-    }
+    for (size_t i = 0; i < impl_->moving.size(); ++i)
+        Sync(*impl_->moving[i], false);
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -179,7 +197,40 @@ Overlap* PhysicsWorld::Impl::FindOverlap(const PairKey& key) {
     return (it == overlaps.end() || it->key != key) ? nullptr : &*it;
 }
 
+void PhysicsWorld::Impl::RemoveObject(Collider& collider) {
+    Collider::Body& body = *collider.body_;
+    if (body.in == nullptr) return;
+    if (body.triggerLeaf != nullptr) {
+        staticTriggers.remove(body.triggerLeaf);
+        body.triggerLeaf = nullptr;
+    }
+    if (body.object.getBroadphaseHandle() != nullptr) body.in->removeCollisionObject(&body.object);
+    if (body.in == &scenery) {
+        sceneryChanged = true;
+        sceneryChangeStep = ChangeStep();
+    }
+    body.in = nullptr;
+}
+
+void PhysicsWorld::Impl::TrackMoving(Collider& collider) {
+    Collider::Body& body = *collider.body_;
+    if (body.movingSlot != Collider::Body::kNotMoving) return;
+    body.movingSlot = moving.size();
+    moving.push_back(&collider);
+}
+
+void PhysicsWorld::Impl::UntrackMoving(Collider& collider) {
+    Collider::Body& body = *collider.body_;
+    if (body.movingSlot == Collider::Body::kNotMoving) return;
+    Collider* last = moving.back();
+    moving[body.movingSlot] = last;
+    last->body_->movingSlot = body.movingSlot;
+    moving.pop_back();
+    body.movingSlot = Collider::Body::kNotMoving;
+}
+
 void PhysicsWorld::Impl::AddObject(Collider& collider) {
+    RemoveObject(collider);
     collider.body_->object.setUserIndex3(ChangeStep());
     btCollisionObject& object = collider.body_->object;
     int flags = object.getCollisionFlags() &
@@ -187,8 +238,19 @@ void PhysicsWorld::Impl::AddObject(Collider& collider) {
     if (collider.isStatic()) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
-                             btBroadphaseProxy::AllFilter);
+    btCollisionWorld& target = collider.isStatic() ? scenery : world;
+    target.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
+                              btBroadphaseProxy::AllFilter);
+    collider.body_->in = &target;
+    if (&target == &scenery && collider.isTrigger()) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        collider.body_->triggerLeaf = staticTriggers.insert(
+            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), object.getBroadphaseHandle());
+    }
+    if (&target == &scenery) {
+        sceneryChanged = true;
+        sceneryChangeStep = ChangeStep();
+    }
 }
 
 void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool enter) {

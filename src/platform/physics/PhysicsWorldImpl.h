@@ -43,15 +43,52 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The scenery's broadphase never pairs anything: two static colliders never count, and
+// the pairs of a moving collider with scenery are looked up by the trigger step itself.
+struct NoPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override {
+        return false;
+    }
+};
+
+// A broadphase pair the trigger step looks at: two Bullet objects whose boxes meet.
+struct CandidatePair {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+};
+
 struct PhysicsWorld::Impl {
-    // Declared in construction order; the collision world goes first on destruction.
+    Impl();
+    // Declared in construction order; the collision worlds go first on destruction.
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    // Moving colliders. Its broadphase is stepped (and re-balanced) every fixed step.
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    // Static colliders (scenery): a tree that is only queried. It is never stepped, so it
+    // is not re-balanced while creatures come and go; it is rebuilt whole at the next
+    // fixed step after scenery was added, removed or moved.
+    btDbvtBroadphase sceneryBroadphase;
+    btCollisionWorld scenery{&dispatcher, &sceneryBroadphase, &configuration};
+    // The static triggers again, alone: a moving collider that is not a trigger can only
+    // pair with these, so it looks here instead of in all the scenery. Leaves hold the
+    // collider's proxy in the scenery broadphase.
+    btDbvt staticTriggers;
+    bool sceneryChanged = false;
+    // The fixed step from which the scenery last changed (added, removed, moved): until it
+    // changes again, a moving collider that stood still keeps the scenery pairs it had.
+    int sceneryChangeStep = 0;
     PairFilter filter;
+    NoPairs noPairs;
 
     std::vector<Collider*> colliders;  // in the world, any order (Body::slot is the index)
+    std::vector<Collider*> moving;     // the non-static ones, any order (Body::movingSlot)
+    // Storage the trigger step reuses, so a steady step allocates nothing.
+    std::vector<CandidatePair> candidates;
+    std::vector<Overlap> found;
+    std::vector<Overlap> exits;
+    std::vector<PairKey> enters;
+    btNodeStack sceneryStack;
     // Terrains in the world: rays test them with their own height-grid walk, which is much
     // cheaper than Bullet's triangle callbacks; Bullet still serves casts and overlaps.
     struct Terrain {
@@ -73,7 +110,21 @@ struct PhysicsWorld::Impl {
         const uint64_t at = testingPairs ? step : step + 1;
         return at >= static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(at);
     }
+    // Puts the collider's Bullet object into the scenery or the moving world, as its
+    // static flag says, and takes it out of the one it is in.
     void AddObject(Collider& collider);
+    // The pairs whose boxes may meet into `candidates`: the moving world's broadphase pairs,
+    // and each moving collider against the scenery tree.
+    void FindCandidates();
+    void RemoveObject(Collider& collider);
+    void TrackMoving(Collider& collider);
+    void UntrackMoving(Collider& collider);
+    // Both worlds, scenery first, for the queries.
+    template <typename Query>
+    void EachWorld(Query&& query) {
+        query(scenery);
+        query(world);
+    }
     // Calls OnTriggerEnter/Exit(other) on every active and enabled component of self's
     // object. A handler that throws is logged and the others still run.
     void Deliver(Collider& self, Collider& other, bool enter);

@@ -166,7 +166,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     std::optional<RaycastHit> ground = TerrainRay(impl_->terrains, *ray, mask, triggers);
     if (ground) ray->length = std::max(ground->distance, 1e-4f);
     ClosestRay cb(ray->from(), ray->to(), mask, triggers);
-    impl_->world.rayTest(ray->from(), ray->to(), cb);
+    impl_->EachWorld([&](btCollisionWorld& w) { w.rayTest(ray->from(), ray->to(), cb); });
     if (!cb.hasHit()) return ground;
     return MakeHit(cb.m_collisionObject, FromBullet(cb.m_hitPointWorld),
                    FromBullet(cb.m_hitNormalWorld), cb.m_closestHitFraction * ray->length);
@@ -179,7 +179,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     const auto ray = MakeRay(origin, direction, maxDistance);
     if (!ray) return hits;
     AllRay cb(mask, triggers);
-    impl_->world.rayTest(ray->from(), ray->to(), cb);
+    impl_->EachWorld([&](btCollisionWorld& w) { w.rayTest(ray->from(), ray->to(), cb); });
     hits.reserve(cb.nearest.size() + 1);
     if (auto ground = TerrainRay(impl_->terrains, *ray, mask, triggers))
         hits.push_back(std::move(*ground));
@@ -206,7 +206,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
     btTransform from(btQuaternion::getIdentity(), ray->from());
     btTransform to(btQuaternion::getIdentity(), ray->to());
     ClosestSweep cb(ray->from(), ray->to(), mask, triggers);
-    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    impl_->EachWorld([&](btCollisionWorld& w) { w.convexSweepTest(&sphere, from, to, cb); });
     if (!cb.hasHit()) return std::nullopt;
     return MakeHit(cb.m_hitCollisionObject, FromBullet(cb.m_hitPointWorld),
                    FromBullet(cb.m_hitNormalWorld), cb.m_closestHitFraction * ray->length);
@@ -223,7 +223,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
     OverlapCollector cb(&probe, mask, triggers);
-    impl_->world.contactTest(&probe, cb);
+    impl_->EachWorld([&](btCollisionWorld& w) { w.contactTest(&probe, cb); });
     std::vector<Collider*>& found = cb.found;
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->id() < b->id(); });

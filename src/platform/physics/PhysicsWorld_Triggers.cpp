@@ -10,6 +10,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/ShapeContact.h"
 #include "platform/physics/TerrainCollider.h"
 
 namespace pinehunt {
@@ -47,18 +48,54 @@ bool TouchesTerrain(const TerrainCollider& terrain, const btCollisionObject& ter
     return lo.y() - shift.y <= top;
 }
 
-// Whether two convex shapes touch: GJK distance only (penetration depth is never needed
-// for a trigger, and computing it is the expensive part of a contact).
+// A sphere or capsule as a rounded segment in world space, if the shape is one.
+bool AsRounded(const btCollisionObject& o, RoundedSegment& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const btTransform& pose = o.getWorldTransform();
+    const Vector3 centre = FromBullet(pose.getOrigin());
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            out = {centre, centre, static_cast<const btSphereShape*>(shape)->getRadius()};
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const Vector3 axis = FromBullet(pose.getBasis().getColumn(capsule->getUpAxis())) *
+                                 capsule->getHalfHeight();
+            out = {centre - axis, centre + axis, capsule->getRadius()};
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// A box with sharp edges (its margin is 0) in world space, if the shape is one.
+bool AsBox(const btCollisionObject& o, OrientedBox& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    if (box->getMargin() != 0) return false;
+    const btTransform& pose = o.getWorldTransform();
+    const btQuaternion q = pose.getRotation();
+    out = {FromBullet(pose.getOrigin()), Quaternion(q.w(), q.x(), q.y(), q.z()),
+           FromBullet(box->getHalfExtentsWithMargin())};
+    return true;
+}
+
+// Whether two convex shapes touch. Spheres, capsules and boxes against the first two have
+// exact tests; two boxes (and any other shape) take a GJK distance test (penetration
+// depth is never needed for a trigger, and computing it is the expensive part of a contact).
 bool ConvexTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    RoundedSegment ra;
+    RoundedSegment rb;
+    OrientedBox box;
+    const bool roundA = AsRounded(a, ra);
+    const bool roundB = AsRounded(b, rb);
+    if (roundA && roundB) return Touch(ra, rb);
+    if (roundA && AsBox(b, box)) return Touch(ra, box);
+    if (roundB && AsBox(a, box)) return Touch(rb, box);
     const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
     const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
-    if (sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-        sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar r = static_cast<const btSphereShape*>(sa)->getRadius() +
-                           static_cast<const btSphereShape*>(sb)->getRadius();
-        return (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length2() <=
-               r * r;
-    }
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(sa, sb, &simplex, nullptr);
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
@@ -76,26 +113,44 @@ bool Touching(Collider& a, Collider& b, const btCollisionObject& oa, const btCol
     return ConvexTouch(oa, ob);
 }
 
-// Pairs touching now, sorted by key. Colliders under one root object are one body and do
-// not trigger each other.
+// Collects the scenery a moving collider's box meets, as the pair filter allows.
+struct SceneryPairs final : btDbvt::ICollide {
+    SceneryPairs(const PairFilter& filter, std::vector<CandidatePair>& out)
+        : filter(filter), out(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (!filter.needBroadphaseCollision(self, proxy)) return;
+        out.push_back(CandidatePair{static_cast<const btCollisionObject*>(self->m_clientObject),
+                                    static_cast<const btCollisionObject*>(proxy->m_clientObject)});
+    }
+    const PairFilter& filter;
+    std::vector<CandidatePair>& out;
+    btBroadphaseProxy* self = nullptr;
+};
+
+// Pairs touching now into `found`, sorted by key. Colliders under one root object are one
+// body and do not trigger each other.
 // `previous`: the last step's pairs (sorted); `step`: this step's number.
-std::vector<Overlap> FindOverlaps(btOverlappingPairCache& pairs,
-                                  const std::vector<Overlap>& previous, uint64_t step) {
-    std::vector<Overlap> found;
+void FindOverlaps(const std::vector<CandidatePair>& candidates,
+                  const std::vector<Overlap>& previous, uint64_t step,
+                  std::vector<Overlap>& found) {
+    found.clear();
     auto touchedBefore = [&](const PairKey& key) {
         auto it = std::lower_bound(previous.begin(), previous.end(), key,
                                    [](const Overlap& o, const PairKey& k) { return o.key < k; });
         return it != previous.end() && it->key == key;
     };
-    btBroadphasePairArray& array = pairs.getOverlappingPairArray();
-    for (int i = 0; i < array.size(); ++i) {
-        const auto* oa = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
-        const auto* ob = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
+    for (const CandidatePair& pair : candidates) {
+        const btCollisionObject* oa = pair.a;
+        const btCollisionObject* ob = pair.b;
         Collider* x = ColliderOf(oa);
         Collider* y = ColliderOf(ob);
         if (x == nullptr || y == nullptr || x == y) continue;
         if (&x->root() == &y->root()) continue;
-        if (x->id() > y->id()) std::swap(x, y);
+        if (x->id() > y->id()) {
+            std::swap(x, y);
+            std::swap(oa, ob);
+        }
         // Two colliders that stood still since the last step touch as they did then (most
         // trigger pairs are a resting creature inside a region); only moved pairs are tested.
         const bool unchanged = step < static_cast<uint64_t>(INT32_MAX) &&
@@ -111,28 +166,77 @@ std::vector<Overlap> FindOverlaps(btOverlappingPairCache& pairs,
     found.erase(std::unique(found.begin(), found.end(),
                             [](const Overlap& l, const Overlap& r) { return l.key == r.key; }),
                 found.end());
-    return found;
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::FindCandidates() {
+    candidates.clear();
+    btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i) {
+        candidates.push_back(CandidatePair{
+            static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject),
+            static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject)});
+    }
+    // While the scenery stays as it was, a moving collider that has not moved since the last
+    // step has exactly the scenery pairs it had then (unchanged pairs keep their answer), so
+    // only the colliders that moved look into the scenery tree.
+    const bool stepsCounted = step < static_cast<uint64_t>(INT32_MAX);
+    const int now = static_cast<int>(std::min<uint64_t>(step, INT32_MAX));
+    const bool sceneryStill = stepsCounted && sceneryChangeStep < now;
+    auto stoodStill = [&](const Collider& c) {
+        return sceneryStill && c.body_->object.getUserIndex3() < now;
+    };
+    if (sceneryStill) {
+        for (const Overlap& o : overlaps) {
+            if (o.a->isStatic() == o.b->isStatic()) continue;
+            const Collider& mover = o.a->isStatic() ? *o.b : *o.a;
+            if (stoodStill(mover))
+                candidates.push_back(CandidatePair{&o.a->body_->object, &o.b->body_->object});
+        }
+    }
+    SceneryPairs found(filter, candidates);
+    for (Collider* c : moving) {
+        btBroadphaseProxy* proxy = c->body_->object.getBroadphaseHandle();
+        if (proxy == nullptr || stoodStill(*c)) continue;
+        found.self = proxy;
+        const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!c->isTrigger()) {
+            staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack, found);
+            continue;
+        }
+        for (btDbvt& set : sceneryBroadphase.m_sets)
+            set.collideTVNoStackAlloc(set.m_root, box, sceneryStack, found);
+    }
+}
 
 void PhysicsWorld::OnFixedStep() {
     Impl& s = *impl_;
     ++s.step;
     s.testingPairs = true;
-    // 1. Moving colliders follow their transforms.
+    // 1. Moving colliders follow their transforms; scenery that changed since the last
+    // step gets its tree rebuilt once.
     SyncTransforms();
+    if (s.sceneryChanged) {
+        for (btDbvt& set : s.sceneryBroadphase.m_sets)
+            set.optimizeTopDown();
+        s.staticTriggers.optimizeTopDown();
+        s.sceneryChanged = false;
+    }
 
-    // 2. Exact tests on the trigger pairs the broadphase let through.
+    // 2. Exact tests on the trigger pairs the broadphases let through.
     s.broadphase.calculateOverlappingPairs(&s.dispatcher);
-    std::vector<Overlap> now =
-        FindOverlaps(*s.broadphase.getOverlappingPairCache(), s.overlaps, s.step);
+    s.FindCandidates();
+    std::vector<Overlap>& now = s.found;
+    FindOverlaps(s.candidates, s.overlaps, s.step, now);
     // Handlers below may move colliders: that counts for the next step.
     s.testingPairs = false;
 
     // 3. Compare with the last step. Pairs that still overlap keep what they have heard.
-    std::vector<Overlap> exits;
-    std::vector<PairKey> enters;
+    std::vector<Overlap>& exits = s.exits;
+    std::vector<PairKey>& enters = s.enters;
+    exits.clear();
+    enters.clear();
     size_t i = 0;
     size_t j = 0;
     while (i < s.overlaps.size() || j < now.size()) {
@@ -150,7 +254,8 @@ void PhysicsWorld::OnFixedStep() {
             ++j;
         }
     }
-    s.overlaps = std::move(now);
+    // The last step's list becomes the next step's storage.
+    std::swap(s.overlaps, now);
 
     // 4. Events. Handlers may change the world: an exit is delivered while both colliders
     // still exist (destruction waits for the frame's end, so they do); an enter only while
