@@ -9,17 +9,21 @@
 #include "match/DropState.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/NetworkPlayer.h"
 #include "match/PlayerProperties.h"
+#include "match/PopulationPort.h"
 #include "match/PropertiesKeys.h"
 #include "match/UIManager.h"
+#include "match/WeaponPorts.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "profile/Constants.h"
+#include "services/AdsPort.h"
+#include "services/AnalyticsPort.h"
 #include "services/GenericPopup.h"
 
 namespace pinehunt {
@@ -110,7 +114,7 @@ void GameManager::SendMasterMyName() {
         Log::Error("the death cannot be announced: no local weapon set, view or player");
         return;
     }
-    MatchSeams& seams = MatchSeams::Current();
+    CamouflagePort& camouflage = camouflagePort.Get();
     struct Kept {
         int slot;
         int camo;
@@ -120,8 +124,7 @@ void GameManager::SendMasterMyName() {
         if (SkippedAtDeath(slot)) continue;
         Weapon* w = weapons->weapon(slot);
         if (w == nullptr || !w->haveWeapon) continue;
-        int camo = -1;
-        if (seams.AppliedCamo) camo = seams.AppliedCamo(*w).value_or(-1);
+        const int camo = camouflage.AppliedCamo(*w).value_or(-1);
         kept.push_back({slot, camo});
     }
     weapon0 = weapon1 = weaponCamo0 = weaponCamo1 = -1;
@@ -251,7 +254,7 @@ void GameManager::DropItem(int templateIndex, int positionIndex, Vector3 around,
 // --- Creature deaths -------------------------------------------------------------------------
 
 bool GameManager::AdManagerExists() const {
-    return static_cast<bool>(MatchSeams::Current().ShowAds);
+    return adsPort.Bound();
 }
 
 void GameManager::LogDeathEventOf(const std::string& what) {
@@ -263,12 +266,7 @@ void GameManager::LogDeathEventOf(const std::string& what) {
     } else {
         return;
     }
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.LogAnalyticsEvent) {
-        seams.LogAnalyticsEvent(event);
-    } else {
-        Log::Warning("analytics event '{}' not logged: no analytics", event);
-    }
+    analyticsPort.Get().LogEvent(event);
 }
 
 int GameManager::CountMainMonsterDeath(CreatureAI& creature) {
@@ -333,13 +331,8 @@ void GameManager::MonsterKillDisplayer(CreatureAI& creature) {
     if (UIManager* hud = UIManager::instance()) hud->*(row->flag) = true;
 
     if (creature.playersGivingDamage.damage != 0) {
-        MatchSeams& seams = MatchSeams::Current();
-        if (seams.AddNoticification) {
-            seams.AddNoticification(std::string(row->heading), std::string(row->text));
-        } else {
-            Log::Warning("notification '{}' not queued: no notification manager",
-                         std::string(row->heading));
-        }
+        notificationsPort.Get().AddNoticification(std::string(row->heading),
+                                                  std::string(row->text));
         Constants::AddCoins(row->reward);
         ShowSideNoticification(std::to_string(row->reward) + " coins added");
         Constants::RunValues& run = Constants::run();
@@ -353,12 +346,7 @@ void GameManager::MonsterKillDisplayer(CreatureAI& creature) {
 
 void GameManager::BigfootHitPlayer(int index) {
     if (index != 0) return;
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.RunAway) {
-        seams.RunAway(0);
-    } else {
-        Log::Warning("creature slot 0 should run away, but there is no population");
-    }
+    populationPort.Get().RunAwayInSlot(0);
 }
 
 // --- Coins -----------------------------------------------------------------------------------
@@ -406,12 +394,7 @@ void GameManager::coinPurchase(const std::string& purchasetype) {
 }
 
 void GameManager::RewardedAd(const std::string& str) {
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.ShowRewardedAd) {
-        seams.ShowRewardedAd(str, 0);
-    } else {
-        Log::Warning("rewarded ad '{}' not asked for: no ad manager", str);
-    }
+    adsPort.Get().ShowRewardedAd(str, 0);
 }
 
 int GameManager::AmmoRewardFor(int weaponNumber) {

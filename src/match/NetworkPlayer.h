@@ -29,6 +29,7 @@
 #include "platform/engine/Object.h"
 #include "platform/kits/player/BodyGameHooks.h"
 #include "platform/net/NetTypes.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -38,7 +39,7 @@ class NetworkView;
 class Text;
 class WeaponSet;
 
-class NetworkPlayer : public Component, public BodyGameHooks {
+class NetworkPlayer : public Component, public BodyGameHooks, public HealRewardPort {
   public:
     static constexpr float kSpawnProtectionSeconds = 20;
     static constexpr float kRemoteInitDelay = 3;
@@ -86,7 +87,7 @@ class NetworkPlayer : public Component, public BodyGameHooks {
     // "RPC_SetPlayerDead" to all clients, buffered.
     void SetPlayerDead(int deathStatus);
     // Owner's avatar: the kit's heal; another player's: "RPC_HealPlayer" to the others.
-    void HealPlayer(int healamount);
+    void HealPlayer(int healamount) override;
     void HealHunger();
     void HealThirst();
     void SpawnTrap();

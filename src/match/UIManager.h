@@ -14,7 +14,7 @@
 //            `HudCanvas`; in COOPS hides `playerCountDisplayer`; in a room whose "Offline"
 //            property is true hides the microphone, speaker and chat buttons;
 //            `playerInRoom` = "count/max".
-//   OnEnable / OnDisable   bind / unbind the reward dispatch's HideHealOffers target.
+//   OnEnable / OnDisable   bind / unbind the reward dispatch's HUD port (HideHealOffers).
 //
 // Timed steps are the HUD's own: the enemy-health hide (invocation
 // "DisableInteractedEnemyHealth", 5 s after the latest showing), the game-over routine
@@ -30,6 +30,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -45,7 +46,7 @@ struct ItemSpawnPosition {
     Quaternion rotation = Math::Identity();
 };
 
-class UIManager : public Component {
+class UIManager : public Component, public HudRewardsPort {
   public:
     static constexpr float kEnemyHealthSeconds = 5;
     static constexpr float kGameOverDelay = 2;
@@ -194,7 +195,7 @@ class UIManager : public Component {
     void ApplyGameMode();
     void ApplyRoomOptions();
     void ShowPlayersInRoom();
-    void HideHealOffers();
+    void HideHealOffers() override;
     Routine LoadMenuNextFrame();
 
     bool returningToMenu_ = false;

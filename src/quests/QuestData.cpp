@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
 #include "profile/StoredKeys.h"
 
 namespace pinehunt {
@@ -71,7 +71,7 @@ void QuestData::SetRewardGiven(int32_t questNumber) const {
     if (quest == nullptr) return;
     if (quest->Rewardcash != -1) {
         Constants::AddCoins(quest->Rewardcash);
-        RewardTargets::Current().RefreshCoins();
+        coinDisplayPort.Get().RefreshCoins();
     }
     if (quest->weaponNumber != -1) Constants::SetWeaponPurchaseStatus(quest->weaponNumber, 1);
     if (quest->chemoNumber != -1) {

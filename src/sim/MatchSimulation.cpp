@@ -9,7 +9,6 @@
 #include "content/GameContent.h"
 #include "content/MenuSummaryContent.h"
 #include "match/GameManager.h"
-#include "match/MatchSeams.h"
 #include "match/NetworkPlayer.h"
 #include "match/PlayerProperties.h"
 #include "match/PropertiesKeys.h"
@@ -23,6 +22,7 @@
 #include "platform/net/RoomService.h"
 #include "profile/Constants.h"
 #include "quests/LocalDate.h"
+#include "services/AnalyticsPort.h"
 #include "sim/Autopilot.h"
 
 namespace pinehunt {
@@ -67,15 +67,22 @@ int ParseInt(const Text* text) {
 
 }  // namespace
 
+// The analytics a phone logs during the match; no ad manager runs in a simulation, so the
+// simulation binds the analytics port itself.
+struct AnalyticsRecorder final : Object, AnalyticsPort {
+    std::vector<std::string> events;
+    void LogEvent(const std::string& information) override { events.push_back(information); }
+};
+
 struct MatchSimulation::Phone {
     Device* device = nullptr;
+    AnalyticsRecorder analytics;
     DeviceSummary summary;
     // Last seen, to report changes.
     std::map<std::string, int> kills;
     int coins = 0;
     bool dead = false;
     int questsCompleted = 0;
-    std::vector<std::string> analytics;
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -132,11 +139,7 @@ void MatchSimulation::AddPhone(int index) {
     d.scenes().Register("Menu", 1, [](World& world) { BuildSummaryPanel(world); });
     Constants::IsGameplayTutorialComplete(true);
     Constants::PlayedGameOnce(true);
-    // The analytics a phone logs during the match; no ad manager runs in a simulation.
-    Phone* p = phone.get();
-    MatchSeams::Current().LogAnalyticsEvent = [p](const std::string& e) {
-        p->analytics.push_back(e);
-    };
+    analyticsPort.Bind(phone->analytics, phone->analytics);
     phone->summary.coinsAtStart = Constants::Coins();
     phone->coins = Constants::Coins();
     GameObject& loader = d.world().Create("MatchSceneLoader");

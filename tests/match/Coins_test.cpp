@@ -119,7 +119,7 @@ TEST_F(MatchCoins, RewardedGrenadesGiveTwoAndBringBackALostGrenadeSlot) {
 
 TEST_F(MatchCoins, RewardedAdButtonsAskTheAdManagerWithAmountZero) {
     OnPhone([](GameManager& m, WeaponSet&) { m.RewardedAd("continue"); });
-    EXPECT_EQ(world.seams(0).rewardedAds,
+    EXPECT_EQ(world.providers(0).rewardedAds,
               (std::vector<std::pair<std::string, int>>{{"continue", 0}}));
 }
 

@@ -6,7 +6,7 @@
 
 #include "QuestTestSupport.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 namespace {
@@ -139,12 +139,14 @@ TEST(QuestReward, CoinsStopAtTheIntegerLimit) {
 TEST(QuestReward, TheMenuCoinDisplayIsRefreshedWhenThereIsOne) {
     QuestDevice t;
     auto set = MakeSet("Game", 1);
-    GameObject& display = t.world().Create("Coins");
-    Component& owner = display.AddComponent<Text>();
-    int refreshed = 0;
-    RewardTargets::Current().RefreshCoins.Bind(owner, [&refreshed] { ++refreshed; });
+    struct CoinDisplay final : Component, CoinDisplayPort {
+        int refreshed = 0;
+        void RefreshCoins() override { ++refreshed; }
+    };
+    CoinDisplay& display = t.world().Create("Coins").AddComponent<CoinDisplay>();
+    coinDisplayPort.Bind(display, display);
     set->SetRewardGiven(0);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(display.refreshed, 1);
 }
 
 struct OrderCase {

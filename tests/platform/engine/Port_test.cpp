@@ -54,6 +54,8 @@ TEST(Port, OnlyTheBinderUnbinds) {
     auto& stranger = device.world().Create("stranger").AddComponent<GreeterComponent>();
     g_greeterPort.Bind(provider, provider);
 
+    EXPECT_TRUE(g_greeterPort.BoundBy(provider));
+    EXPECT_FALSE(g_greeterPort.BoundBy(stranger));
     EXPECT_FALSE(g_greeterPort.Unbind(stranger));
     EXPECT_TRUE(g_greeterPort.Bound());
     EXPECT_EQ(g_greeterPort.Get().Greet(), 1);
@@ -62,6 +64,7 @@ TEST(Port, OnlyTheBinderUnbinds) {
 
     EXPECT_TRUE(g_greeterPort.Unbind(provider));
     EXPECT_FALSE(g_greeterPort.Bound());
+    EXPECT_FALSE(g_greeterPort.BoundBy(provider));
     EXPECT_EQ(g_greeterPort.Get().Greet(), 0);
     EXPECT_EQ(provider.greetings, 1);
 }
