@@ -42,6 +42,7 @@
 #include "platform/engine/Object.h"
 #include "platform/net/NetTypes.h"
 #include "platform/net/NetworkCallbacks.h"
+#include "profile/CoinLedger.h"
 #include "profile/GameMode.h"
 #include "profile/RewardPorts.h"
 
@@ -228,7 +229,9 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     void MonsterKillDisplayer(CreatureAI& creature);
     // On the master client: creature slot 0 runs away after it hit a hunter.
     void BigfootHitPlayer(int index);
-    bool checkcoins(int price);
+    // Takes `price` coins for `reason` through the coin ledger; without them, says so (the
+    // "oops" popup) and answers false.
+    bool checkcoins(int price, CoinReason reason);
     void coinPurchase(const std::string& purchasetype);
     void RewardedAd(const std::string& str);
     // The amount RewardedAmo adds to the weapon in hand, by its weapon number.

@@ -21,6 +21,7 @@
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "services/AdsPort.h"
 #include "services/AnalyticsPort.h"
@@ -333,7 +334,7 @@ void GameManager::MonsterKillDisplayer(CreatureAI& creature) {
     if (creature.playersGivingDamage.damage != 0) {
         notificationsPort.Get().AddNoticification(std::string(row->heading),
                                                   std::string(row->text));
-        Constants::AddCoins(row->reward);
+        CoinLedger::Change(row->reward, CoinReason::Assistance);
         ShowSideNoticification(std::to_string(row->reward) + " coins added");
         Constants::RunValues& run = Constants::run();
         run.monsterKilledCash = SaturatingAdd(run.monsterKilledCash, row->reward);
@@ -351,8 +352,8 @@ void GameManager::BigfootHitPlayer(int index) {
 
 // --- Coins -----------------------------------------------------------------------------------
 
-bool GameManager::checkcoins(int price) {
-    if (Constants::Coins() < price) {
+bool GameManager::checkcoins(int price, CoinReason reason) {
+    if (!CoinLedger::Spend(price, reason)) {
         if (GenericPopup* popup = GenericPopup::instance()) {
             popup->ShowPopup("smallPopup", "oops", "Not enough cash, hunt animals for some cash",
                              true);
@@ -361,7 +362,6 @@ bool GameManager::checkcoins(int price) {
         }
         return false;
     }
-    Constants::Coins(Constants::Coins() - price);
     return true;
 }
 
@@ -373,11 +373,11 @@ void GameManager::coinPurchase(const std::string& purchasetype) {
         }
     };
     if (purchasetype == "Ammo") {
-        if (checkcoins(kCoinPurchasePrice)) RewardedAmo(false);
+        if (checkcoins(kCoinPurchasePrice, CoinReason::Ammunition)) RewardedAmo(false);
     } else if (purchasetype == "Gernade") {
-        if (checkcoins(kCoinPurchasePrice)) RewardedAmo(true);
+        if (checkcoins(kCoinPurchasePrice, CoinReason::Grenades)) RewardedAmo(true);
     } else if (purchasetype == "Health") {
-        if (!checkcoins(kCoinPurchasePrice)) return;
+        if (!checkcoins(kCoinPurchasePrice, CoinReason::Heal)) return;
         if (NetworkPlayer* local = myNetworkPlayer()) {
             local->HealPlayer(kHealthPurchaseHeal);
         } else {
@@ -385,7 +385,7 @@ void GameManager::coinPurchase(const std::string& purchasetype) {
         }
         hideHealOffers();
     } else if (purchasetype == "Revive") {
-        if (!checkcoins(kCoinPurchasePrice)) return;
+        if (!checkcoins(kCoinPurchasePrice, CoinReason::Revive)) return;
         ReviveMe();
         hideHealOffers();
     } else {
@@ -438,16 +438,16 @@ void GameManager::RewardedAmo(bool isGernade) {
 }
 
 void GameManager::GiveCoinsToPlayer(int amount) {
-    Constants::AddCoins(amount);
+    CoinLedger::Change(amount, CoinReason::Reward);
 }
 
 void GameManager::GiveCoinsToPlayerWithPopup(int amount) {
-    Constants::AddCoins(amount);
+    CoinLedger::Change(amount, CoinReason::Reward);
     UpdateCoinTextMessage(std::to_string(amount) + " coins have been rewarded");
 }
 
 void GameManager::AddCoinsToAllPlayers(int amount) {
-    Constants::AddCoins(amount);
+    CoinLedger::Change(amount, CoinReason::Reward);
     UpdateCoinTextMessage("congrats! " + std::to_string(amount) + " coins have been rewarded");
 }
 

@@ -16,6 +16,7 @@
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "profile/SaturatingMath.h"
 #include "quests/QuestData.h"
@@ -288,7 +289,7 @@ void GameManager::UpdateQuest(const NetPlayer& targetPlayer) {
         if (value(kill.killKey) != 1 || run.*kill.tally != 0) continue;
         run.*kill.tally = SaturatingAdd(run.*kill.tally, 1);
         const int32_t reward = this->*kill.reward;
-        Constants::AddCoins(reward);
+        CoinLedger::Change(reward, CoinReason::Kill);
         run.monsterKilledCash = SaturatingAdd(run.monsterKilledCash, reward);
         ShowSideNoticification(std::to_string(reward) + " coins added");
         if (UIManager* hud = UIManager::instance()) hud->*kill.hudFlag = true;
@@ -308,7 +309,7 @@ void GameManager::UpdateQuest(const NetPlayer& targetPlayer) {
         run.*kill.lastSeen = seen;
         this->*kill.counter = SaturatingAdd(this->*kill.counter, 1);
         const int32_t reward = this->*kill.reward;
-        Constants::AddCoins(reward);
+        CoinLedger::Change(reward, CoinReason::Kill);
         ShowSideNoticification(std::to_string(reward) + " coins added");
         for (int quest : kill.gameQuests) {
             if (quest >= 0) SetGameQuestComplete(quest);

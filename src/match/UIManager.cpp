@@ -100,10 +100,12 @@ void UIManager::Start() {
 
 void UIManager::OnEnable() {
     hudRewardsPort.Bind(*this, *this);
+    CoinLedger::Subscribe(*this, *this);
 }
 
 void UIManager::OnDisable() {
     if (hudRewardsPort.BoundBy(*this)) hudRewardsPort.Unbind(*this);
+    CoinLedger::Unsubscribe(*this);
 }
 
 void UIManager::ShowRegion() {
@@ -189,6 +191,10 @@ void UIManager::UpdateCoinsText() {
     const std::string coins = std::to_string(Constants::Coins());
     HudWidgets::SetText(shopCoinsText, coins);
     HudWidgets::SetText(CoinsText, coins);
+}
+
+void UIManager::OnCoinsChanged(const CoinChange&) {
+    UpdateCoinsText();
 }
 
 void UIManager::ShowMessage(const std::string& message, const std::string& senderName) {

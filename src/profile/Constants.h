@@ -36,11 +36,10 @@ class Constants {
     static constexpr bool defaultNightVisionGoggles = false;
 
     // Stored properties ----------------------------------------------------------------------
-    // Coins below 0 are stored as 0.
+    // Coins below 0 are stored as 0. The setter is the coin ledger's Set (an entry with
+    // reason "set"); every other change goes through CoinLedger::Change with its reason.
     static int Coins();
     static void Coins(int value);
-    // Adds to the balance without overflow: the sum stops at INT32_MAX (and at 0 below).
-    static void AddCoins(int amount);
 
     static bool PlayedGameOnce();
     static void PlayedGameOnce(bool value);

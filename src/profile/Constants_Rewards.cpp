@@ -4,6 +4,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "profile/RewardPorts.h"
 #include "services/GenericPopup.h"
@@ -37,8 +38,7 @@ void Constants::RewardedAd(const std::string& _rewardType, int _reward) {
     } else if (_rewardType == "free_coins") {
         menuRewardsPort.Get().OnFreeCoins();
     } else if (_rewardType == "doubleReward") {
-        AddCoins(_reward);
-        coinDisplayPort.Get().RefreshCoins();
+        CoinLedger::Change(_reward, CoinReason::DoubleReward);
         Show(kWindow, kCongratulations,
              std::to_string(_reward) + " Extra Coins Given Successfully.", false);
     } else if (_rewardType == "rewardedAmo") {

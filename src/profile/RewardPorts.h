@@ -1,10 +1,11 @@
 #pragma once
 // Where the rewarded-ad dispatch (Constants::RewardedAd) delivers the rewards that belong
 // to other components: the match manager, the local networked player, the match HUD, the
-// main menu and the weapon-test offer. Each of those binds its port for itself while it is
-// enabled and unbinds it when disabled (the port refuses another component's unbind, and a
-// destroyed binder reads as unbound). With a port unbound the dispatch skips that part of
-// the reward; the absence is logged once per device.
+// main menu and the weapon-test offer (coin displays listen to the coin ledger instead).
+// Each of those binds its port for itself while it is enabled and unbinds it when disabled
+// (the port refuses another component's unbind, and a destroyed binder reads as unbound).
+// With a port unbound the dispatch skips that part of the reward; the absence is logged
+// once per device.
 //
 // Calls run on the main loop with the device current, from the reward dispatch only. A
 // provider may unbind or rebind any port during its call.
@@ -79,21 +80,6 @@ class NullMenuRewardsPort final : public MenuRewardsPort {
 };
 
 inline const Port<MenuRewardsPort, NullMenuRewardsPort> menuRewardsPort{"main menu for rewards"};
-
-// The menu's coin display.
-class CoinDisplayPort {
-  public:
-    virtual ~CoinDisplayPort() = default;
-    // Show the balance again.
-    virtual void RefreshCoins() = 0;
-};
-
-class NullCoinDisplayPort final : public CoinDisplayPort {
-  public:
-    void RefreshCoins() override {}
-};
-
-inline const Port<CoinDisplayPort, NullCoinDisplayPort> coinDisplayPort{"menu coin display"};
 
 // The weapon-test offer.
 class WeaponTestRewardPort {

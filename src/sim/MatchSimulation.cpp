@@ -20,6 +20,7 @@
 #include "platform/net/NetworkCallbacks.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/RoomService.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "quests/LocalDate.h"
 #include "services/AnalyticsPort.h"
@@ -74,13 +75,19 @@ struct AnalyticsRecorder final : Object, AnalyticsPort {
     void LogEvent(const std::string& information) override { events.push_back(information); }
 };
 
+// Every coin entry of one phone, as the ledger tells it.
+struct CoinRecorder final : Object, CoinListener {
+    std::function<void(const CoinChange&)> onChange;
+    void OnCoinsChanged(const CoinChange& change) override { onChange(change); }
+};
+
 struct MatchSimulation::Phone {
     Device* device = nullptr;
     AnalyticsRecorder analytics;
+    CoinRecorder coinEntries;
     DeviceSummary summary;
     // Last seen, to report changes.
     std::map<std::string, int> kills;
-    int coins = 0;
     bool dead = false;
     int questsCompleted = 0;
 };
@@ -141,7 +148,20 @@ void MatchSimulation::AddPhone(int index) {
     Constants::PlayedGameOnce(true);
     analyticsPort.Bind(phone->analytics, phone->analytics);
     phone->summary.coinsAtStart = Constants::Coins();
-    phone->coins = Constants::Coins();
+    // Each entry is printed when it happens, with its reason, and summed by reason.
+    Phone* p = phone.get();
+    p->coinEntries.onChange = [this, p](const CoinChange& change) {
+        Event(fmt::format("{} coins {:+d} ({}) {}", p->device->name(), change.amount,
+                          change.balance, CoinReasonName(change.reason)));
+        DeviceSummary& s = p->summary;
+        const std::string reason(CoinReasonName(change.reason));
+        if (change.amount > 0) {
+            s.earnedByReason[reason] += change.amount;
+        } else {
+            s.spentByReason[reason] -= change.amount;
+        }
+    };
+    CoinLedger::Subscribe(p->coinEntries, p->coinEntries);
     GameObject& loader = d.world().Create("MatchSceneLoader");
     d.world().DontDestroyOnLoad(loader);
     loader.AddComponent<MatchSceneLoader>();
@@ -228,11 +248,6 @@ void MatchSimulation::ReportEvents() {
             for (int k = seen; k < now; ++k)
                 Event(fmt::format("{} killed {}", d.name(), KillName(key)));
             seen = now;
-        }
-        const int coins = Constants::Coins();
-        if (coins != phone->coins) {
-            Event(fmt::format("{} coins {:+d} ({})", d.name(), coins - phone->coins, coins));
-            phone->coins = coins;
         }
         NetworkPlayer* local = GameManager::myNetworkPlayer();
         const bool dead = local != nullptr && local->body() != nullptr && local->body()->isDead();

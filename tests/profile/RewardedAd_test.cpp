@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "content/PopupContent.h"
 #include "platform/engine/ui/Text.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "profile/RewardPorts.h"
 #include "services/GenericPopup.h"
@@ -17,14 +20,15 @@ namespace {
 using testing::TestDevice;
 
 // Stands in for the match manager, player, HUD, menu and weapon-test offer: binds every
-// reward port while enabled and writes down what it was asked to do.
+// reward port and listens to the coin ledger while enabled, and writes down what it was
+// asked to do and told.
 class TargetProbe : public Component,
                     public MatchRewardsPort,
                     public HealRewardPort,
                     public HudRewardsPort,
                     public MenuRewardsPort,
-                    public CoinDisplayPort,
-                    public WeaponTestRewardPort {
+                    public WeaponTestRewardPort,
+                    public CoinListener {
   public:
     std::vector<std::string> calls;
 
@@ -33,16 +37,16 @@ class TargetProbe : public Component,
         healRewardPort.Bind(*this, *this);
         hudRewardsPort.Bind(*this, *this);
         menuRewardsPort.Bind(*this, *this);
-        coinDisplayPort.Bind(*this, *this);
         weaponTestRewardPort.Bind(*this, *this);
+        CoinLedger::Subscribe(*this, *this);
     }
     void OnDisable() override {
         matchRewardsPort.Unbind(*this);
         healRewardPort.Unbind(*this);
         hudRewardsPort.Unbind(*this);
         menuRewardsPort.Unbind(*this);
-        coinDisplayPort.Unbind(*this);
         weaponTestRewardPort.Unbind(*this);
+        CoinLedger::Unsubscribe(*this);
     }
 
     void ReviveMe() override { calls.push_back("ReviveMe"); }
@@ -53,7 +57,10 @@ class TargetProbe : public Component,
     void HideHealOffers() override { calls.push_back("HideHealOffers"); }
     void OnFreeCoins() override { calls.push_back("OnFreeCoins"); }
     void ShowTestWeaponUnlocked() override { calls.push_back("ShowTestWeaponUnlocked"); }
-    void RefreshCoins() override { calls.push_back("RefreshCoins"); }
+    void OnCoinsChanged(const CoinChange& c) override {
+        calls.push_back(
+            fmt::format("coins {:+d} ({}) {}", c.amount, c.balance, CoinReasonName(c.reason)));
+    }
     void UseTestingWeapon() override { calls.push_back("UseTestingWeapon"); }
 };
 
@@ -107,7 +114,7 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
         {"free_coins", 2000, {"OnFreeCoins"}, {}, false, 0, 0},
         {"doubleReward",
          750,
-         {"RefreshCoins"},
+         {"coins +750 (1750) double-reward"},
          {"popup", "CONGRATULATIONS", "750 Extra Coins Given Successfully."},
          false,
          750,
@@ -144,9 +151,9 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
         SCOPED_TRACE(c.type);
         for (auto& p : popups_->popups)
             p.panel->SetActive(false);
+        Constants::Coins(1000);
         probe_->calls.clear();
         rewardEvents_ = 0;
-        Constants::Coins(1000);
 
         Constants::RewardedAd(c.type, c.reward);
 
