@@ -9,18 +9,9 @@
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "profile/SaturatingMath.h"
 
 namespace pinehunt {
-
-namespace {
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 // --- Hit path (the hunter's device) ----------------------------------------------------------
 

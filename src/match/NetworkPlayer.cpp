@@ -338,7 +338,8 @@ void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int Atta
                 hud->ToggleInteractedEnemyHealth(true, creature->AIName,
                                                  static_cast<float>(creature->currentHealth),
                                                  static_cast<float>(creature->startingHealth), "");
-            } else if (creature == nullptr) {
+            } else if (creature == nullptr && populationPort.Bound()) {
+                // Without a population the port has said so once already.
                 Log::Warning("no creature in slot {} to show the health of", slot);
             }
         }

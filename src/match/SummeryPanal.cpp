@@ -100,7 +100,9 @@ void SummeryPanal::TakeCounterTargets() {
             continue;
         }
         textCounter.push_back(ParseCounter(text->text));
-        text->text = "0";
+        // Built, then moved in: assigning the literal trips a false overlap warning
+        // (-Wrestrict) in the release build's inlined string replace.
+        text->text = std::string(1, '0');
     }
 }
 

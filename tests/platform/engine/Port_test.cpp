@@ -85,6 +85,18 @@ TEST(Port, ADestroyedBinderReadsAsUnboundAndWarnsAgainOnce) {
     EXPECT_EQ(MissingWarnings(device.device()), 2);  // once before the binding, once after
 }
 
+TEST(Port, FindOrReportAnswersNothingAndWarnsOnceLikeGet) {
+    TestDevice device;
+    EXPECT_EQ(g_greeterPort.FindOrReport(), nullptr);
+    EXPECT_EQ(g_greeterPort.FindOrReport(), nullptr);
+    g_greeterPort.Get();
+    EXPECT_EQ(MissingWarnings(device.device()), 1) << "one warning for both forms";
+    auto& provider = device.world().Create("provider").AddComponent<GreeterComponent>();
+    g_greeterPort.Bind(provider, provider);
+    ASSERT_EQ(g_greeterPort.FindOrReport(), &provider);
+    EXPECT_EQ(MissingWarnings(device.device()), 1);
+}
+
 TEST(Port, EachDeviceHasItsOwnProvider) {
     TestDevice a("a");
     auto& first = a.world().Create("p").AddComponent<GreeterComponent>();
