@@ -18,7 +18,8 @@
 //   for a caller that skips its own work too (a random draw, say) when nothing is bound.
 // - BoundBy(binder): the port is bound, by `binder`.
 //
-// Scene builders bind ports (content is the one place that wires providers to callers).
+// Scene builders wire providers to callers between layers (content is the one place that
+// does); a provider that is itself a component binds for itself while it is enabled.
 // All calls run on the main loop with the device current; a provider may call back into
 // the caller (the port holds no lock and takes no copy).
 
