@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ForestMap.h"
+#include "content/LoadoutMatchBinding.h"
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
 #include "match/GameManager.h"
@@ -353,6 +354,8 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     }
     // The manager wakes with the scene's build, after its notification texts are set.
     WireMatchNotifications(BuildMatchManager(world, options), hud);
+    // Weapons dressed as the menu left them, and other hunters' camouflages shown.
+    if (options.loadout) BindLoadoutToMatch(world);
 }
 
 void RegisterGamePlayScene(Device& device, const MatchManagerOptions& options) {

@@ -8,6 +8,7 @@
 #include "menu/WeaponCamoApplyInfo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetRoom.h"
@@ -104,6 +105,28 @@ int RemoteWeaponCamo::Refresh() {
     for (const auto& [actor, player] : room->players())
         changed += DressAvatarOf(player);
     return changed;
+}
+
+std::optional<int> RemoteWeaponCamo::Camouflages::AppliedCamo(Weapon& weapon) {
+    return LoadoutMatchBinding::AppliedCamo(weapon);
+}
+void RemoteWeaponCamo::Camouflages::ApplyStoredCamo(Weapon& weapon) {
+    LoadoutMatchBinding::ApplyStoredCamo(weapon);
+}
+void RemoteWeaponCamo::Camouflages::ApplyCamo(Weapon& weapon, int camonumber) {
+    LoadoutMatchBinding::ApplyCamo(weapon, camonumber);
+}
+std::optional<WeaponTestOfferPort::TestWeapon> RemoteWeaponCamo::TrialOffer::TestingWeapon() {
+    const auto trial = LoadoutMatchBinding::Trial();
+    if (!trial) return std::nullopt;
+    return TestWeapon{trial->gameplayWeaponIndex, trial->camoIndexToTest};
+}
+
+RemoteWeaponCamo& BindLoadoutToMatch(World& world) {
+    auto& remote = world.Create("RemoteWeaponCamo").AddComponent<RemoteWeaponCamo>();
+    camouflagePort.Bind(remote.camouflages, remote);
+    weaponTestOfferPort.Bind(remote.trialOffer, remote);
+    return remote;
 }
 
 int RemoteWeaponCamo::DressAvatarOf(const NetPlayer& player) {

@@ -11,12 +11,14 @@
 //
 // RemoteWeaponCamo (one per match scene) dresses the weapons of every other player's
 // avatar as that player published them: when the properties change, and every half second
-// for avatars created after their owner's properties arrived.
+// for avatars created after their owner's properties arrived. It also serves the match's
+// camouflage and weapon-test ports for the scene (BindLoadoutToMatch binds them).
 // All of it runs on the main loop with the device current.
 
 #include <optional>
 #include <string>
 
+#include "match/WeaponPorts.h"
 #include "menu/TestingWeapon.h"
 #include "platform/net/NetworkCallbacks.h"
 
@@ -44,8 +46,25 @@ class RemoteWeaponCamo : public NetworkBehaviour {
     // Dresses every other player's avatar as published; returns the weapons it changed.
     int Refresh();
 
+    // What the match's ports reach: the loadout's camouflage operations and trial offer.
+    struct Camouflages final : CamouflagePort {
+        std::optional<int> AppliedCamo(Weapon& weapon) override;
+        void ApplyStoredCamo(Weapon& weapon) override;
+        void ApplyCamo(Weapon& weapon, int camonumber) override;
+    };
+    struct TrialOffer final : WeaponTestOfferPort {
+        std::optional<TestWeapon> TestingWeapon() override;
+    };
+    Camouflages camouflages;
+    TrialOffer trialOffer;
+
   private:
     int DressAvatarOf(const NetPlayer& player);
 };
+
+class World;
+// Puts the loadout's match side into a match scene: a RemoteWeaponCamo bound to the
+// camouflage and weapon-test ports (it is their binder, so they go with the scene).
+RemoteWeaponCamo& BindLoadoutToMatch(World& world);
 
 }  // namespace pinehunt

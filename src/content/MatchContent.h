@@ -22,6 +22,9 @@ struct MatchManagerOptions {
     // The population manager (bots, monsters, animals, field items) on the manager's
     // object. Tests of the match alone leave it out and put in the creatures they need.
     bool population = true;
+    // The loadout's side of the match (weapons dressed in their camouflages, the weapon-test
+    // offer, other hunters' camouflages shown). Tests of the match alone bind stand-ins.
+    bool loadout = true;
 };
 
 GameManager& BuildMatchManager(World& world, const MatchManagerOptions& options = {});

@@ -6,17 +6,16 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "creatures/AI_Health.h"
-#include "creatures/BigfootHandler.h"
-#include "creatures/CreatureQuestSeam.h"
+#include "content/CreatureQuestMarkers.h"
 #include "match/GameManager.h"
+#include "match/QuestMarkersPort.h"
 #include "match/SummeryPanal.h"
 #include "platform/engine/ContentPaths.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "quests/QuestData.h"
-#include "quests/QuestMarkers.h"
 
 namespace pinehunt {
 
@@ -164,44 +163,14 @@ void ApplyQuestContent(GameManager& manager, const QuestContent& content) {
     manager.playerKillReward = k.playerKillReward;
     manager.bigfootKillReward = k.bigfootKillReward;
     manager.monsterKillReward = k.monsterKillReward;
-    ConnectCreatureQuests();
+    ConnectCreatureQuests(manager);
 }
 
-void ConnectCreatureQuests() {
-    QuestMarkers& markers = QuestMarkers::Current();
-    markers.SetCreatureIndicator = [](CreatureAI& creature, bool enabled) {
-        BigfootHandler* handler = creature.GetComponent<BigfootHandler>();
-        if (handler == nullptr) {
-            Log::Warning("'{}' has no creature controller to mark", creature.AIName);
-            return;
-        }
-        handler->offSecreenIndicaterEnable = enabled;
-        // The controller's second death object is its off-screen quest indicator.
-        if (handler->ObjectToDisableOnDeath.size() < 2) return;
-        if (GameObject* indicator = handler->ObjectToDisableOnDeath[1].get()) {
-            indicator->SetActive(enabled);
-        }
-    };
-    markers.SetBotMarker = [](Component& bot, bool shown) {
-        const BotHealth* health = bot.GetComponent<BotHealth>();
-        GameObject* marker = health != nullptr ? health->hudElement.get() : nullptr;
-        if (marker != nullptr) marker->SetActive(shown);
-    };
-
-    CreatureQuestSeam& seam = CreatureQuestSeam::Current();
-    seam.EnableIndicater = [](const std::string& AIName) {
-        if (GameManager* manager = GameManager::instance()) manager->EnableIndicater(AIName);
-    };
-    seam.SetGameQuestComplete = [](int questNumber) {
-        if (GameManager* manager = GameManager::instance()) {
-            manager->SetGameQuestComplete(questNumber);
-        }
-    };
-    seam.SetDailyQuestComplete = [](int questNumber) {
-        if (GameManager* manager = GameManager::instance()) {
-            manager->SetDailyQuestComplete(questNumber);
-        }
-    };
+void ConnectCreatureQuests(GameManager& manager) {
+    GameObject& object = manager.gameObject();
+    CreatureQuestMarkers* markers = object.GetComponent<CreatureQuestMarkers>();
+    if (markers == nullptr) markers = &object.AddComponent<CreatureQuestMarkers>();
+    if (!questMarkersPort.BoundBy(*markers)) questMarkersPort.Bind(*markers, *markers);
 }
 
 }  // namespace pinehunt

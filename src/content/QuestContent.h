@@ -14,9 +14,9 @@
 // read, from any device; a broken file stops the program with the message.
 //
 // ApplyQuestContent(manager): what the match scene gives its match manager, on the
-// manager's device: the two sets and the six kill rewards; it also connects the creatures
-// layer to the match's quests for that device (the quest markers of creatures and bots, and
-// the creature controller's quest hooks: the marker handed on, quest steps).
+// manager's device: the two sets and the six kill rewards; it also connects the quest
+// markers of creatures and bots to the match's quests for that device. (The creatures reach
+// the match's quests through the in-match quests port, which the manager binds itself.)
 
 #include <cstdint>
 #include <filesystem>
@@ -63,8 +63,9 @@ QuestContentLoadResult LoadQuestContentFile(const std::filesystem::path& file);
 const QuestContent& SharedQuestContent();
 
 void ApplyQuestContent(GameManager& manager, const QuestContent& content = SharedQuestContent());
-// The quest markers and the creature controller's quest hooks of the current device,
-// reaching the match manager of the moment (GameManager::instance()).
-void ConnectCreatureQuests();
+// The quest markers of the creatures and bots for `manager`'s match: a CreatureQuestMarkers
+// on the manager's object, bound to the quest-markers port for as long as it lives. Doing
+// it again for the same manager changes nothing.
+void ConnectCreatureQuests(GameManager& manager);
 
 }  // namespace pinehunt

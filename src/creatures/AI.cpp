@@ -6,7 +6,7 @@
 
 #include "creatures/AI_Health.h"
 #include "creatures/AI_QuestMarkerSeam.h"
-#include "match/GameManager.h"
+#include "match/MatchRules.h"
 #include "match/NetworkPlayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/Animator.h"
@@ -206,7 +206,7 @@ void AI::InitializeAnim() {
 void AI::FindLocalHunter() {
     localFPSPlayerObj.reset();
     FPSWalker.reset();
-    const NetworkPlayer* local = GameManager::myNetworkPlayer();
+    const NetworkPlayer* local = MatchRules::LocalAvatar();
     if (local == nullptr) return;
     GameObject* body = local->fpsPlayer.get();
     if (body == nullptr && local->body() != nullptr) body = &local->body()->gameObject();

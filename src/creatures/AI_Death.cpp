@@ -5,7 +5,7 @@
 #include "creatures/AI_QuestMarkerSeam.h"
 #include "match/AIManager.h"
 #include "match/AIMultiplayerStats.h"
-#include "match/UIManager.h"
+#include "match/MatchRules.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/net/NetworkClient.h"
@@ -17,13 +17,9 @@ namespace pinehunt {
 
 void BotHealth::DropLoot() {
     if (resourceItemsOnDeath.empty()) return;
-    Quaternion rotation = Math::Identity();
-    const UIManager* hud = UIManager::instance();
-    if (hud != nullptr && !hud->ItemSpawnPositions.empty()) {
-        rotation = hud->ItemSpawnPositions[0].rotation;
-    } else {
-        Log::Warning("{}: no item spot to take the loot's rotation from", name());
-    }
+    const std::optional<Quaternion> spot = MatchRules::LootRotation();
+    if (!spot) Log::Warning("{}: no item spot to take the loot's rotation from", name());
+    const Quaternion rotation = spot.value_or(Math::Identity());
     Random& random = Device::current().random();
     NetworkClient& client = NetworkClient::Current();
     const Vector3 here = transform().position();

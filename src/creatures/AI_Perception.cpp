@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "creatures/AI.h"
-#include "match/GameManager.h"
+#include "match/MatchRules.h"
 #include "match/NetworkPlayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -20,15 +20,13 @@ bool IsUnder(const GameObject* object, const GameObject& root) {
 }  // namespace
 
 void AI::SelectTarget() {
-    GameManager* manager = GameManager::instance();
-    if (manager == nullptr) {
+    if (!MatchRules::InMatch()) {
         target.reset();
         return;
     }
     const Vector3 forward = transform().forward();
     std::vector<GameObject*> accepted;
-    for (const Ref<NetworkPlayer>& avatar : manager->playersList) {
-        if (!avatar) continue;
+    for (NetworkPlayer* avatar : MatchRules::Hunters()) {
         GameObject* body = HunterBodyOf(*avatar);
         if (body == nullptr) continue;
         targetEyeHeight = kEyeHeightFactor * LocalCapsuleHeight();
@@ -113,7 +111,7 @@ void AI::TurnOnAttacker(std::optional<PlayerRef> attacker) {
     attackedTime = Now();
     playerAttacked = true;
     const NetworkPlayer* avatar =
-        attacker && attacker->actorNumber != 0 ? GameManager::GetNetWorkPlayer(*attacker) : nullptr;
+        attacker && attacker->actorNumber != 0 ? MatchRules::AvatarOf(*attacker) : nullptr;
     if (GameObject* body = avatar != nullptr ? HunterBodyOf(*avatar) : nullptr) {
         target = body;
     } else {

@@ -4,15 +4,13 @@
 
 #include "creatures/AI.h"
 #include "creatures/AI_Health.h"
-#include "match/GameManager.h"
+#include "match/InMatchQuestsPort.h"
 #include "platform/engine/Engine.h"
 
 namespace pinehunt {
 
 bool BotQuestMarkerSeam::KillHunterQuestIsCurrent() {
-    const GameManager* manager = GameManager::instance();
-    if (manager == nullptr) return false;
-    const std::optional<int> quest = manager->QuestIndexInGame();
+    const std::optional<int> quest = inMatchQuestsPort.Get().InGameQuest();
     return quest && *quest == kKillHunterQuest;
 }
 

@@ -3,8 +3,8 @@
 
 #include "creatures/BigfootHandler.h"
 
-#include "creatures/CreatureQuestSeam.h"
 #include "match/AIManager.h"
+#include "match/InMatchQuestsPort.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
@@ -111,21 +111,11 @@ void BigfootHandler::SyncDeath() {
 }
 
 void BigfootHandler::completeGameQuest(int questNumber) {
-    CreatureQuestSeam& seam = CreatureQuestSeam::Current();
-    if (seam.SetGameQuestComplete) {
-        seam.SetGameQuestComplete(questNumber);
-    } else {
-        Log::Warning("game quest {} not stepped: no in-match quests", questNumber);
-    }
+    inMatchQuestsPort.Get().SetGameQuestComplete(questNumber);
 }
 
 void BigfootHandler::completeDailyQuest(int questNumber) {
-    CreatureQuestSeam& seam = CreatureQuestSeam::Current();
-    if (seam.SetDailyQuestComplete) {
-        seam.SetDailyQuestComplete(questNumber);
-    } else {
-        Log::Warning("daily quest {} not stepped: no in-match quests", questNumber);
-    }
+    inMatchQuestsPort.Get().SetDailyQuestComplete(questNumber);
 }
 
 }  // namespace pinehunt

@@ -2,7 +2,7 @@
 // ranged-attack mirror.
 
 #include "creatures/BigfootHandler.h"
-#include "match/GameManager.h"
+#include "match/MatchRules.h"
 #include "match/NetworkPlayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
@@ -52,13 +52,7 @@ void BigfootHandler::ChangeBehaviour(int behavior) {
     }
     switch (behavior) {
         case kAttackPlayer: {
-            GameManager* manager = GameManager::instance();
-            std::vector<NetworkPlayer*> hunters;
-            if (manager != nullptr) {
-                for (const Ref<NetworkPlayer>& entry : manager->playersList) {
-                    if (NetworkPlayer* hunter = entry.get()) hunters.push_back(hunter);
-                }
-            }
+            const std::vector<NetworkPlayer*> hunters = MatchRules::Hunters();
             NetworkPlayer* victim = nullptr;
             if (!hunters.empty()) {
                 const int pick =

@@ -2,32 +2,22 @@
 // and the reset of a creature.
 
 #include "creatures/BigfootHandler.h"
-#include "match/GameManager.h"
+#include "match/MatchRules.h"
 #include "match/NetworkPlayer.h"
-#include "match/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "profile/SaturatingMath.h"
 
 namespace pinehunt {
-
-namespace {
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 // --- Hit path (the hunter's device) ----------------------------------------------------------
 
 bool BigfootHandler::HunterMayHurt(PlayerRef player) const {
     const CreatureAI& c = *creature();
-    const NetworkPlayer* avatar = GameManager::GetNetWorkPlayer(player);
+    const NetworkPlayer* avatar = MatchRules::AvatarOf(player);
     if (avatar != nullptr) {
         if (c.AIName == "Golem" && !avatar->isInvisibleForGolem) return true;
         if (c.AIName == "Demon Loard" && !avatar->isInvisibleForDemonLoard) return true;
@@ -41,10 +31,7 @@ void BigfootHandler::ShowRegionNotice() {
     const float now = static_cast<float>(Time::time());
     if (now - lastTimeInflistTime <= kNoticeInterval) return;
     lastTimeInflistTime = now;
-    if (GameManager* manager = GameManager::instance()) {
-        manager->ShowCenterNoticification("Get Inside " + creature()->AIName +
-                                          " Region To Inflict Damage");
-    }
+    MatchRules::ShowCenterNotice("Get Inside " + creature()->AIName + " Region To Inflict Damage");
 }
 
 void BigfootHandler::SendDamage(int32_t damage, PlayerRef player) {
@@ -57,12 +44,9 @@ void BigfootHandler::SendDamage(int32_t damage, PlayerRef player) {
     if (c->bigFootType != bigFootType::Animal) {
         if (HunterMayHurt(player)) {
             c->playersGivingDamage.damage = SaturatingAdd(c->playersGivingDamage.damage, damage);
-            if (UIManager* hud = UIManager::instance()) {
-                hud->ToggleInteractedEnemyHealth(
-                    true, c->AIName,
-                    static_cast<float>(c->currentHealth) - static_cast<float>(damage),
-                    static_cast<float>(c->startingHealth), "");
-            }
+            MatchRules::ShowEnemyHealth(
+                c->AIName, static_cast<float>(c->currentHealth) - static_cast<float>(damage),
+                static_cast<float>(c->startingHealth));
         } else {
             ShowRegionNotice();
         }
@@ -106,11 +90,7 @@ void BigfootHandler::ApplyHit(int32_t damage, PlayerRef player) {
 
 void BigfootHandler::OnCreatureDeath(const CreatureDamageReport& report) {
     CreatureAI& c = *creature();
-    if (GameManager* manager = GameManager::instance()) {
-        manager->CreatureDeathAccounting(c, report.damage.attackerPlayer);
-    } else {
-        Log::Warning("'{}' died without a match manager: no kill is counted", c.AIName);
-    }
+    MatchRules::CreatureDied(c, report.damage.attackerPlayer);
     EnableOffScreenIndicaterOnDeath();
     RunDeathEvents();
 }
@@ -147,11 +127,7 @@ void BigfootHandler::MirrorDeath() {
     // Collider, navigation and (for the animation death) the animator go with the dead
     // state; the analytics event and the main-monster count with the mirrored death.
     c.EnterDeadState();
-    if (GameManager* manager = GameManager::instance()) {
-        manager->MirroredCreatureDeath(c);
-    } else {
-        Log::Warning("'{}' died without a match manager on this client", c.AIName);
-    }
+    MatchRules::CreatureDeathMirrored(c);
     EnableOffScreenIndicaterOnDeath();
 }
 
@@ -164,12 +140,7 @@ void BigfootHandler::ResetBigfoot() {
         Log::Warning("'{}' can only be reset by the master client", c->AIName);
         return;
     }
-    Vector3 home = c->spawnPoint();
-    if (const GameManager* manager = GameManager::instance();
-        manager != nullptr && c->myIndex >= 0 &&
-        c->myIndex < static_cast<int32_t>(manager->bigFootSpawnPoint.size())) {
-        home = manager->bigFootSpawnPoint[static_cast<size_t>(c->myIndex)];
-    }
+    const Vector3 home = MatchRules::MonsterHome(c->myIndex).value_or(c->spawnPoint());
     c->ResetToSpawn(home);
     SendHealthToOthers();
 }

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "creatures/BigfootHandler.h"
-#include "creatures/CreatureQuestSeam.h"
 #include "match/AIManager.h"
-#include "match/GameManager.h"
-#include "match/UIManager.h"
+#include "match/InMatchQuestsPort.h"
+#include "match/MatchRules.h"
+#include "match/TutorialPort.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
@@ -50,16 +50,10 @@ void BigfootHandler::EnableOffScreenIndicaterOnDeath() {
     if (GameObject* indicator = ObjectToDisableOnDeath[1].get()) indicator->SetActive(false);
     if (!offSecreenIndicaterEnable || c.bigFootType != bigFootType::Animal) return;
 
-    GameManager* manager = GameManager::instance();
-    const std::optional<int> quest =
-        manager != nullptr ? manager->QuestIndexInGame() : std::optional<int>{};
+    InMatchQuestsPort& quests = inMatchQuestsPort.Get();
+    const std::optional<int> quest = quests.InGameQuest();
     if (!quest || !QuestStillAsksFor(c.AIName, *quest)) return;
-    CreatureQuestSeam& seam = CreatureQuestSeam::Current();
-    if (seam.EnableIndicater) {
-        seam.EnableIndicater(c.AIName);
-    } else {
-        Log::Warning("the quest marker of '{}' is not handed on: no in-match quests", c.AIName);
-    }
+    quests.EnableIndicater(c.AIName);
 }
 
 void BigfootHandler::RunDeathEvents() {
@@ -80,13 +74,13 @@ void BigfootHandler::RunDeathEvents() {
 
 void BigfootHandler::OnDead(int step) {
     if (Constants::IsGameplayTutorialComplete()) return;
-    CreatureQuestSeam& seam = CreatureQuestSeam::Current();
-    if (!seam.NextTutorial) return;  // no tutorial manager
+    TutorialPort* tutorial = tutorialPort.Find();
+    if (tutorial == nullptr) return;  // not the tutorial's match
     CreatureAI& c = *creature();
     c.animation().Trigger("Bait Animation Stop");
     c.animation().Trigger("Dead");
     c.PlayDeathSound();
-    seam.NextTutorial(3, step);
+    tutorial->NextTutorial(3, step);
 }
 
 void BigfootHandler::Respawn() {
@@ -113,11 +107,7 @@ void BigfootHandler::spawnItem() {
     if (resourceItemsOnDeath.empty()) return;
     const std::string& loot = resourceItemsOnDeath[static_cast<size_t>(
         random.Range(0, static_cast<int>(resourceItemsOnDeath.size())))];
-    Quaternion rotation = Math::Identity();
-    if (const UIManager* hud = UIManager::instance();
-        hud != nullptr && !hud->ItemSpawnPositions.empty()) {
-        rotation = hud->ItemSpawnPositions.front().rotation;
-    }
+    const Quaternion rotation = MatchRules::LootRotation().value_or(Math::Identity());
     GameObject* item = NetworkClient::Current().InstantiateRoomObject(
         loot, transform().position() + Vector3(0, 1, 0), rotation);
     if (item == nullptr) {

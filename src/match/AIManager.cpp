@@ -6,7 +6,7 @@
 
 #include "lobby/zr_GameTexts.h"
 #include "match/GameManager.h"
-#include "match/MatchSeams.h"
+#include "match/PopulationPort.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
@@ -38,11 +38,11 @@ void AIManager::Awake() {
 }
 
 void AIManager::OnEnable() {
-    if (active_) BindSeams();
+    if (active_) BindPopulationPort();
 }
 
 void AIManager::OnDisable() {
-    UnbindSeams();
+    UnbindPopulationPort();
 }
 
 void AIManager::OnDestroy() {
@@ -106,23 +106,14 @@ std::vector<PopulationBot*> AIManager::Bots() const {
 
 // --- Hooks for the match -----------------------------------------------------------------
 
-void AIManager::BindSeams() {
-    MatchSeams& seams = MatchSeams::Current();
-    seams.CreatureInSlot = [this](int slot) { return CreatureInSlot(slot); };
-    seams.RunAway = [this](int slot) { RunAwayInSlot(slot); };
-    seams.SendDataToBeSynced = [this](PlayerRef newcomer) { SendDataToBeSynced(newcomer); };
-    seams.ResetAI = [this] { ResetBots(); };
-    seams.RestartBots = [this] { RestartBots(); };
+void AIManager::BindPopulationPort() {
+    populationPort.Bind(*this, *this);
 }
 
-void AIManager::UnbindSeams() {
-    if (!active_) return;
-    MatchSeams& seams = MatchSeams::Current();
-    seams.CreatureInSlot = nullptr;
-    seams.RunAway = nullptr;
-    seams.SendDataToBeSynced = nullptr;
-    seams.ResetAI = nullptr;
-    seams.RestartBots = nullptr;
+void AIManager::UnbindPopulationPort() {
+    // Only this manager's own binding is cleared: a second manager (a scene built twice)
+    // that bound later keeps the port.
+    if (populationPort.BoundBy(*this)) populationPort.Unbind(*this);
 }
 
 void AIManager::RunAwayInSlot(int slot) {

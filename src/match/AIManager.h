@@ -8,8 +8,9 @@
 // Life cycle:
 //   Awake    when connected: becomes the instance, takes the match manager, fills BotsNames
 //            with every name of the name pool. Not connected: stays inert.
-//   OnEnable / OnDisable   bind / unbind the population hooks of MatchSeams (creature in
-//            slot, run away, the monsters' health to a newcomer, bot reset and restart).
+//   OnEnable / OnDisable   bind / unbind the population port for this manager (creature in
+//            slot, run away, the monsters' health to a newcomer, bot reset and restart);
+//            the unbind clears only this manager's own binding.
 //   Start    the population start, on the master client only, once: after the tutorial,
 //            the animal routine, three bot hunters and four monsters; in every case the
 //            field-item scatter. A client that becomes master later repeats none of it.
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "match/PopulationPort.h"
 #include "match/Team.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
@@ -72,7 +74,7 @@ class PopulationCreatureController {
     virtual void RunAway() = 0;
 };
 
-class AIManager : public Component {
+class AIManager : public Component, public PopulationPort {
   public:
     // Animal kinds of the Animals templates and the animal spawn lists.
     static constexpr int kBear = 0;
@@ -122,7 +124,7 @@ class AIManager : public Component {
     void AddCreature(CreatureAI& creature);
     void RemoveCreature(CreatureAI& creature);
     // The creature at slot `slot` of AllBotsBigFoot, or null.
-    CreatureAI* CreatureInSlot(int slot) const;
+    CreatureAI* CreatureInSlot(int slot) const override;
     // A bot behaviour adds itself; refused (logged) when it does not implement PopulationBot.
     void AddBot(Component& bot);
     // The living bots, in the order they were added.
@@ -150,17 +152,18 @@ class AIManager : public Component {
 
   private:
     void StartPopulation();
-    void BindSeams();
-    void UnbindSeams();
+    void BindPopulationPort();
+    void UnbindPopulationPort();
     GameObject* SpawnMonster(int id);
     GameObject* SpawnBotHunter(int id);
     // Removes and returns a name drawn uniformly from BotsNames ("" when none is left).
     std::string TakeBotName();
-    // The monsters' health to a newcomer: "SyncHealth" to that player for slots 0 to 3.
-    void SendDataToBeSynced(PlayerRef newcomer);
-    void RunAwayInSlot(int slot);
-    void ResetBots();
-    void RestartBots();
+    // The population port (PopulationPort.h). The monsters' health to a newcomer:
+    // "SyncHealth" to that player for slots 0 to 3.
+    void SendDataToBeSynced(PlayerRef newcomer) override;
+    void RunAwayInSlot(int slot) override;
+    void ResetBots() override;
+    void RestartBots() override;
 
     bool active_ = false;  // connected at creation: the manager acts
     bool populationStarted_ = false;

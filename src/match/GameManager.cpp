@@ -6,9 +6,12 @@
 
 #include "lobby/zr_GameData.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
+#include "match/InMatchQuestsPort.h"
+#include "match/LobbyPorts.h"
 #include "match/NetworkPlayer.h"
+#include "match/PopulationPort.h"
 #include "match/PropertiesKeys.h"
+#include "match/TutorialPort.h"
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/Camera.h"
@@ -16,7 +19,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/voice/VoiceRecorder.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -57,7 +60,7 @@ void GameManager::Awake() {
     VoiceRecorder = Ref<pinehunt::VoiceRecorder>(
         gameObject().world().FindObjectOfType<pinehunt::VoiceRecorder>(true));
     RegisterRemoteCalls();
-    BindRewardTargets();
+    BindPorts();
 
     InitPlayer(Team::FPS);
     myTeam(std::string(TeamName(Team::FPS)));
@@ -75,22 +78,17 @@ void GameManager::Start() {
     if (!started_) return;
     if (Constants::PlayTutorialHuntOnline() && Constants::IsSinglePlayer() &&
         !Constants::IsGameplayTutorialComplete()) {
-        MatchSeams& seams = MatchSeams::Current();
-        if (seams.StartGameplayTutorial) {
-            seams.StartGameplayTutorial();
-        } else {
-            Log::Warning("the gameplay tutorial was asked for but this build has none");
-        }
+        tutorialPort.Get().StartGameplayTutorial();
     }
 }
 
 void GameManager::OnEnable() {
     NetworkBehaviour::OnEnable();
-    if (started_) BindRewardTargets();
+    if (started_) BindPorts();
 }
 
 void GameManager::OnDisable() {
-    UnbindRewardTargets();
+    UnbindPorts();
     NetworkBehaviour::OnDisable();
 }
 
@@ -108,16 +106,14 @@ void GameManager::RegisterRemoteCalls() {
     v->RegisterRpc("RPC_ConvertToBigfoot", this, &GameManager::RPC_ConvertToBigfoot);
 }
 
-void GameManager::BindRewardTargets() {
-    RewardTargets& targets = RewardTargets::Current();
-    targets.ReviveMe.Bind(*this, [this] { ReviveMe(); });
-    targets.RewardedAmo.Bind(*this, [this](bool isGernade) { RewardedAmo(isGernade); });
+void GameManager::BindPorts() {
+    matchRewardsPort.Bind(*this, *this);
+    inMatchQuestsPort.Bind(*this, *this);
 }
 
-void GameManager::UnbindRewardTargets() {
-    RewardTargets& targets = RewardTargets::Current();
-    targets.ReviveMe.Unbind(*this);
-    targets.RewardedAmo.Unbind(*this);
+void GameManager::UnbindPorts() {
+    if (matchRewardsPort.BoundBy(*this)) matchRewardsPort.Unbind(*this);
+    if (inMatchQuestsPort.BoundBy(*this)) inMatchQuestsPort.Unbind(*this);
 }
 
 void GameManager::SendMatchStartKillValues() {
@@ -171,12 +167,7 @@ void GameManager::OnPlayerLeftRoom(const NetPlayer& player) {
     // again under the new master, once.
     if (NetworkClient::Current().isMasterClient() && !wasAlreadyMaster) {
         wasAlreadyMaster = true;
-        MatchSeams& seams = MatchSeams::Current();
-        if (seams.RestartBots) {
-            seams.RestartBots();
-        } else {
-            Log::Warning("master hand-over: no bot population to restart");
-        }
+        populationPort.Get().RestartBots();
     }
 }
 
@@ -195,12 +186,7 @@ void GameManager::OnLeftRoom() {
     const bool leftThroughButton = hud->isLeftLobby;
     hud->GoToLobby(false);
     if (leftThroughButton) return;
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.MarkKicked) {
-        seams.MarkKicked();
-    } else {
-        Log::Warning("the room was lost, but no connection manager is there to mark the kick");
-    }
+    kickedFlagPort.Get().MarkKicked();
 }
 
 // --- Game mode and teams ---------------------------------------------------------------------

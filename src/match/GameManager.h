@@ -11,6 +11,8 @@
 //           local avatar (InitPlayer(FPS)); cache "FPS" as the local team; after the
 //           tutorial draw the in-game quest 5 s later, before it hide the quest line; send
 //           the nine kill values as 0; reset the match tallies and the quest counters.
+//   Awake (connected) to OnDisable: the reward port and the in-match quest port are bound
+//           for this manager.
 //   Start   the gameplay tutorial, when the tutorial hunt was asked for in single player
 //           and the tutorial is not complete.
 //   Room callbacks (while enabled): players entering and leaving, the master hand-over,
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "match/InMatchQuestsPort.h"
 #include "match/SummeryPanal.h"
 #include "match/Team.h"
 #include "platform/engine/Component.h"
@@ -39,7 +42,9 @@
 #include "platform/engine/Object.h"
 #include "platform/net/NetTypes.h"
 #include "platform/net/NetworkCallbacks.h"
+#include "profile/CoinLedger.h"
 #include "profile/GameMode.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -54,7 +59,7 @@ class VoiceRecorder;
 class Weapon;
 class WeaponSet;
 
-class GameManager : public NetworkBehaviour {
+class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InMatchQuestsPort {
   public:
     // --- Fixed amounts ------------------------------------------------------------------
     static constexpr int kCoinPurchasePrice = 2000;  // every HUD coin purchase
@@ -171,7 +176,7 @@ class GameManager : public NetworkBehaviour {
     void SpactatePlayer(const std::string& spectatorTemplate);
     void SetUpSpectating(GameObject& obj);
     // Revives the local player where it fell, with its weapons.
-    void ReviveMe();
+    void ReviveMe() override;
     // The local client gives up the match: isGameOver, leave the room.
     void ShowGameOver();
     // Remote call "RPC_ConvertToBigfoot": converts the local player when it is the one.
@@ -224,13 +229,15 @@ class GameManager : public NetworkBehaviour {
     void MonsterKillDisplayer(CreatureAI& creature);
     // On the master client: creature slot 0 runs away after it hit a hunter.
     void BigfootHitPlayer(int index);
-    bool checkcoins(int price);
+    // Takes `price` coins for `reason` through the coin ledger; without them, says so (the
+    // "oops" popup) and answers false.
+    bool checkcoins(int price, CoinReason reason);
     void coinPurchase(const std::string& purchasetype);
     void RewardedAd(const std::string& str);
     // The amount RewardedAmo adds to the weapon in hand, by its weapon number.
     static int AmmoRewardFor(int weaponNumber);
     static constexpr int kGrenadeReward = 2;
-    void RewardedAmo(bool isGernade);
+    void RewardedAmo(bool isGernade) override;
     void GiveCoinsToPlayer(int amount);
     void GiveCoinsToPlayerWithPopup(int amount);
     void AddCoinsToAllPlayers(int amount);
@@ -261,30 +268,33 @@ class GameManager : public NetworkBehaviour {
     // quest asks for shown (QuestMarkers).
     void EnableIndicaterForQuest();
     // Marks the first listed creature named `AIName`; nothing when none is listed.
-    void EnableIndicater(const std::string& AIName);
+    void EnableIndicater(const std::string& AIName) override;
     // The local player's kill values changed: after the tutorial, kill coins, monster
     // tallies, HUD flags and quest steps, then the HUD line.
     void UpdateQuest(const NetPlayer& targetPlayer);
     // One step of game quest `questNumber` (after the tutorial); "Game Quest Complete" is
     // queued when it completes.
-    void SetGameQuestComplete(int questNumber);
+    void SetGameQuestComplete(int questNumber) override;
     // One step of daily-set quest `questNumber`: a daily quest queues "Daily Quest
     // Complete" (its reward waits for the menu's claim); the in-game quest is paid at once,
     // counted for the summary and its panel shown; any other quest is not advanced.
-    void SetDailyQuestComplete(int questNumber);
+    void SetDailyQuestComplete(int questNumber) override;
     // Shows the in-game-quest panel (the parent of inGameNoticificationHeading).
     void ShowIngameQuest();
     // The current in-game quest number in the daily set: the stored one, last drawn by
     // InitIngameQuest (by an earlier match until this match draws its own).
     int QuestIndexInGame() const;
+    std::optional<int> InGameQuest() const override { return QuestIndexInGame(); }
 
     // The manager's own networked view (the scene object's).
     NetworkView* view() const;
 
   private:
     void RegisterRemoteCalls();
-    void BindRewardTargets();
-    void UnbindRewardTargets();
+    // The reward and in-match quest ports, bound for this manager from its start while
+    // it is enabled.
+    void BindPorts();
+    void UnbindPorts();
     void SendMatchStartKillValues();
     void ResetMatchCounters();
     void HideConnectionNotice();
@@ -297,7 +307,7 @@ class GameManager : public NetworkBehaviour {
     Vector3 DropPoint(Vector3 around);
     // +1 main monster on this device's HUD, the kill display 3 s later; the new count.
     int CountMainMonsterDeath(CreatureAI& creature);
-    void ApplyCamoOrLog(Weapon& weapon, std::optional<int> camo);
+    void ApplyCamouflage(Weapon& weapon, std::optional<int> camo);
     WeaponSet* LocalWeapons() const;
 
     std::optional<size_t> ChooseSpawnPoint(bool sequencial);

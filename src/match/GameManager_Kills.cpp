@@ -9,17 +9,22 @@
 #include "match/DropState.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/NetworkPlayer.h"
 #include "match/PlayerProperties.h"
+#include "match/PopulationPort.h"
 #include "match/PropertiesKeys.h"
 #include "match/UIManager.h"
+#include "match/WeaponPorts.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
+#include "services/AdsPort.h"
+#include "services/AnalyticsPort.h"
 #include "services/GenericPopup.h"
 
 namespace pinehunt {
@@ -110,7 +115,7 @@ void GameManager::SendMasterMyName() {
         Log::Error("the death cannot be announced: no local weapon set, view or player");
         return;
     }
-    MatchSeams& seams = MatchSeams::Current();
+    CamouflagePort& camouflage = camouflagePort.Get();
     struct Kept {
         int slot;
         int camo;
@@ -120,8 +125,7 @@ void GameManager::SendMasterMyName() {
         if (SkippedAtDeath(slot)) continue;
         Weapon* w = weapons->weapon(slot);
         if (w == nullptr || !w->haveWeapon) continue;
-        int camo = -1;
-        if (seams.AppliedCamo) camo = seams.AppliedCamo(*w).value_or(-1);
+        const int camo = camouflage.AppliedCamo(*w).value_or(-1);
         kept.push_back({slot, camo});
     }
     weapon0 = weapon1 = weaponCamo0 = weaponCamo1 = -1;
@@ -251,7 +255,7 @@ void GameManager::DropItem(int templateIndex, int positionIndex, Vector3 around,
 // --- Creature deaths -------------------------------------------------------------------------
 
 bool GameManager::AdManagerExists() const {
-    return static_cast<bool>(MatchSeams::Current().ShowAds);
+    return adsPort.Bound();
 }
 
 void GameManager::LogDeathEventOf(const std::string& what) {
@@ -263,12 +267,7 @@ void GameManager::LogDeathEventOf(const std::string& what) {
     } else {
         return;
     }
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.LogAnalyticsEvent) {
-        seams.LogAnalyticsEvent(event);
-    } else {
-        Log::Warning("analytics event '{}' not logged: no analytics", event);
-    }
+    analyticsPort.Get().LogEvent(event);
 }
 
 int GameManager::CountMainMonsterDeath(CreatureAI& creature) {
@@ -333,14 +332,9 @@ void GameManager::MonsterKillDisplayer(CreatureAI& creature) {
     if (UIManager* hud = UIManager::instance()) hud->*(row->flag) = true;
 
     if (creature.playersGivingDamage.damage != 0) {
-        MatchSeams& seams = MatchSeams::Current();
-        if (seams.AddNoticification) {
-            seams.AddNoticification(std::string(row->heading), std::string(row->text));
-        } else {
-            Log::Warning("notification '{}' not queued: no notification manager",
-                         std::string(row->heading));
-        }
-        Constants::AddCoins(row->reward);
+        notificationsPort.Get().AddNoticification(std::string(row->heading),
+                                                  std::string(row->text));
+        CoinLedger::Change(row->reward, CoinReason::Assistance);
         ShowSideNoticification(std::to_string(row->reward) + " coins added");
         Constants::RunValues& run = Constants::run();
         run.monsterKilledCash = SaturatingAdd(run.monsterKilledCash, row->reward);
@@ -353,18 +347,13 @@ void GameManager::MonsterKillDisplayer(CreatureAI& creature) {
 
 void GameManager::BigfootHitPlayer(int index) {
     if (index != 0) return;
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.RunAway) {
-        seams.RunAway(0);
-    } else {
-        Log::Warning("creature slot 0 should run away, but there is no population");
-    }
+    populationPort.Get().RunAwayInSlot(0);
 }
 
 // --- Coins -----------------------------------------------------------------------------------
 
-bool GameManager::checkcoins(int price) {
-    if (Constants::Coins() < price) {
+bool GameManager::checkcoins(int price, CoinReason reason) {
+    if (!CoinLedger::Spend(price, reason)) {
         if (GenericPopup* popup = GenericPopup::instance()) {
             popup->ShowPopup("smallPopup", "oops", "Not enough cash, hunt animals for some cash",
                              true);
@@ -373,7 +362,6 @@ bool GameManager::checkcoins(int price) {
         }
         return false;
     }
-    Constants::Coins(Constants::Coins() - price);
     return true;
 }
 
@@ -385,11 +373,11 @@ void GameManager::coinPurchase(const std::string& purchasetype) {
         }
     };
     if (purchasetype == "Ammo") {
-        if (checkcoins(kCoinPurchasePrice)) RewardedAmo(false);
+        if (checkcoins(kCoinPurchasePrice, CoinReason::Ammunition)) RewardedAmo(false);
     } else if (purchasetype == "Gernade") {
-        if (checkcoins(kCoinPurchasePrice)) RewardedAmo(true);
+        if (checkcoins(kCoinPurchasePrice, CoinReason::Grenades)) RewardedAmo(true);
     } else if (purchasetype == "Health") {
-        if (!checkcoins(kCoinPurchasePrice)) return;
+        if (!checkcoins(kCoinPurchasePrice, CoinReason::Heal)) return;
         if (NetworkPlayer* local = myNetworkPlayer()) {
             local->HealPlayer(kHealthPurchaseHeal);
         } else {
@@ -397,7 +385,7 @@ void GameManager::coinPurchase(const std::string& purchasetype) {
         }
         hideHealOffers();
     } else if (purchasetype == "Revive") {
-        if (!checkcoins(kCoinPurchasePrice)) return;
+        if (!checkcoins(kCoinPurchasePrice, CoinReason::Revive)) return;
         ReviveMe();
         hideHealOffers();
     } else {
@@ -406,12 +394,7 @@ void GameManager::coinPurchase(const std::string& purchasetype) {
 }
 
 void GameManager::RewardedAd(const std::string& str) {
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.ShowRewardedAd) {
-        seams.ShowRewardedAd(str, 0);
-    } else {
-        Log::Warning("rewarded ad '{}' not asked for: no ad manager", str);
-    }
+    adsPort.Get().ShowRewardedAd(str, 0);
 }
 
 int GameManager::AmmoRewardFor(int weaponNumber) {
@@ -455,16 +438,16 @@ void GameManager::RewardedAmo(bool isGernade) {
 }
 
 void GameManager::GiveCoinsToPlayer(int amount) {
-    Constants::AddCoins(amount);
+    CoinLedger::Change(amount, CoinReason::Reward);
 }
 
 void GameManager::GiveCoinsToPlayerWithPopup(int amount) {
-    Constants::AddCoins(amount);
+    CoinLedger::Change(amount, CoinReason::Reward);
     UpdateCoinTextMessage(std::to_string(amount) + " coins have been rewarded");
 }
 
 void GameManager::AddCoinsToAllPlayers(int amount) {
-    Constants::AddCoins(amount);
+    CoinLedger::Change(amount, CoinReason::Reward);
     UpdateCoinTextMessage("congrats! " + std::to_string(amount) + " coins have been rewarded");
 }
 

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "match/GameManager.h"
-#include "match/MatchSeams.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/net/NetworkClient.h"
 #include "profile/Constants.h"
+#include "services/AdsPort.h"
+#include "services/AnalyticsPort.h"
 
 namespace pinehunt {
 
@@ -24,8 +25,7 @@ std::string HideSideSlotName(size_t slot) {
 }
 
 void LogAnalytics(const std::string& event) {
-    const MatchSeams& seams = MatchSeams::Current();
-    if (seams.LogAnalyticsEvent) seams.LogAnalyticsEvent(event);
+    analyticsPort.Get().LogEvent(event);
 }
 
 }  // namespace
@@ -70,8 +70,7 @@ void GameManager::DisableCenterNoticification() {
 }
 
 void GameManager::ShowAd() {
-    const MatchSeams& seams = MatchSeams::Current();
-    if (seams.ShowAds) seams.ShowAds(false);
+    adsPort.Get().ShowAds(false);
 }
 
 void GameManager::MasterRestrictedShowAd(const std::string& logevent) {

@@ -10,15 +10,16 @@
 #include "match/AIManager.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/PropertiesKeys.h"
+#include "match/QuestMarkersPort.h"
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "profile/SaturatingMath.h"
 #include "quests/QuestData.h"
-#include "quests/QuestMarkers.h"
 
 namespace pinehunt {
 
@@ -136,19 +137,8 @@ std::vector<Component*> LivingBots() {
     return bots;
 }
 
-bool MarkersBound() {
-    if (QuestMarkers::Current().bound()) return true;
-    Log::Warning("no quest markers in this match: the in-game quest marks nothing");
-    return false;
-}
-
 void Notify(const std::string& heading, const std::string& description) {
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.AddNoticification) {
-        seams.AddNoticification(heading, description);
-    } else {
-        Log::Warning("notification '{}' not queued: no notification manager", heading);
-    }
+    notificationsPort.Get().AddNoticification(heading, description);
 }
 
 std::string Count(int32_t value) {
@@ -237,8 +227,10 @@ void GameManager::ShowIngameQuest() {
 
 void GameManager::EnableIndicaterForQuest() {
     if (!Constants::IsGameplayTutorialComplete()) return;
-    if (!MarkersBound()) return;
-    QuestMarkers& markers = QuestMarkers::Current();
+    // Without markers nothing is drawn either, so a match without them plays the same.
+    QuestMarkersPort* bound = questMarkersPort.FindOrReport();
+    if (bound == nullptr) return;
+    QuestMarkersPort& markers = *bound;
     if (AIManager* population = AIManager::Instance()) {
         // Copies: a hook may not change the lists, but a destroyed entry must not be walked.
         const std::vector<Ref<CreatureAI>> creatures = population->AllBotsBigFoot;
@@ -267,8 +259,7 @@ void GameManager::EnableIndicaterForQuest() {
 void GameManager::EnableIndicater(const std::string& AIName) {
     CreatureAI* creature = FirstListedCreature(AIName);
     if (creature == nullptr) return;
-    if (!MarkersBound()) return;
-    QuestMarkers::Current().SetCreatureIndicator(*creature, true);
+    questMarkersPort.Get().SetCreatureIndicator(*creature, true);
 }
 
 // --- Kill values into coins and quests --------------------------------------------------------
@@ -298,7 +289,7 @@ void GameManager::UpdateQuest(const NetPlayer& targetPlayer) {
         if (value(kill.killKey) != 1 || run.*kill.tally != 0) continue;
         run.*kill.tally = SaturatingAdd(run.*kill.tally, 1);
         const int32_t reward = this->*kill.reward;
-        Constants::AddCoins(reward);
+        CoinLedger::Change(reward, CoinReason::Kill);
         run.monsterKilledCash = SaturatingAdd(run.monsterKilledCash, reward);
         ShowSideNoticification(std::to_string(reward) + " coins added");
         if (UIManager* hud = UIManager::instance()) hud->*kill.hudFlag = true;
@@ -318,7 +309,7 @@ void GameManager::UpdateQuest(const NetPlayer& targetPlayer) {
         run.*kill.lastSeen = seen;
         this->*kill.counter = SaturatingAdd(this->*kill.counter, 1);
         const int32_t reward = this->*kill.reward;
-        Constants::AddCoins(reward);
+        CoinLedger::Change(reward, CoinReason::Kill);
         ShowSideNoticification(std::to_string(reward) + " coins added");
         for (int quest : kill.gameQuests) {
             if (quest >= 0) SetGameQuestComplete(quest);

@@ -6,10 +6,12 @@
 #include "lobby/zr_GameData.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/NetworkPlayer.h"
+#include "match/PopulationPort.h"
 #include "match/PropertiesKeys.h"
 #include "match/UIManager.h"
+#include "match/WeaponPorts.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/player/FirstPersonBody.h"
 #include "platform/kits/player/WeaponSet.h"
@@ -131,8 +133,7 @@ void GameManager::JoinTeam(int id) {
 }
 
 void GameManager::ResetAI() {
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.ResetAI) seams.ResetAI();
+    populationPort.Get().ResetBots();
 }
 
 WeaponSet* GameManager::LocalWeapons() const {
@@ -140,18 +141,13 @@ WeaponSet* GameManager::LocalWeapons() const {
     return local != nullptr ? local->weapons() : nullptr;
 }
 
-void GameManager::ApplyCamoOrLog(Weapon& weapon, std::optional<int> camo) {
-    MatchSeams& seams = MatchSeams::Current();
+void GameManager::ApplyCamouflage(Weapon& weapon, std::optional<int> camo) {
+    CamouflagePort& camouflage = camouflagePort.Get();
     if (camo) {
-        if (seams.ApplyCamo) {
-            seams.ApplyCamo(weapon, *camo);
-            return;
-        }
-    } else if (seams.ApplyStoredCamo) {
-        seams.ApplyStoredCamo(weapon);
-        return;
+        camouflage.ApplyCamo(weapon, *camo);
+    } else {
+        camouflage.ApplyStoredCamo(weapon);
     }
-    Log::Warning("no camouflage applier: weapon {} keeps its own look", weapon.weaponNumber());
 }
 
 void GameManager::EquipWeaponDelayed() {
@@ -164,7 +160,7 @@ void GameManager::EquipWeaponDelayed() {
         Weapon* weapon = weapons->weapon(slot);
         if (weapon == nullptr) return false;
         weapons->SetOwned(slot, true);
-        ApplyCamoOrLog(*weapon, camo);
+        ApplyCamouflage(*weapon, camo);
         return true;
     };
 
@@ -177,17 +173,15 @@ void GameManager::EquipWeaponDelayed() {
         weapons->RecountWeapons();
         return;
     }
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.TestingWeapon) {
-        if (const std::optional<MatchSeams::TestWeapon> test = seams.TestingWeapon()) {
-            Weapon* weapon = weapons->weapon(test->gameplayWeaponIndex);
-            if (weapon != nullptr) {
-                weapons->SetOwned(test->gameplayWeaponIndex, true);
-                weapons->SelectWeapon(test->gameplayWeaponIndex);
-                weapons->RecountWeapons();
-                ApplyCamoOrLog(*weapon, test->camoIndexToTest);
-                return;
-            }
+    if (const std::optional<WeaponTestOfferPort::TestWeapon> test =
+            weaponTestOfferPort.Get().TestingWeapon()) {
+        Weapon* weapon = weapons->weapon(test->gameplayWeaponIndex);
+        if (weapon != nullptr) {
+            weapons->SetOwned(test->gameplayWeaponIndex, true);
+            weapons->SelectWeapon(test->gameplayWeaponIndex);
+            weapons->RecountWeapons();
+            ApplyCamouflage(*weapon, test->camoIndexToTest);
+            return;
         }
     }
     const int slot = Constants::CurrentWeaponEquipped();
@@ -196,7 +190,7 @@ void GameManager::EquipWeaponDelayed() {
     weapons->SetOwned(slot, true);
     weapons->SelectWeapon(slot);
     weapons->RecountWeapons();
-    ApplyCamoOrLog(*weapon, std::nullopt);
+    ApplyCamouflage(*weapon, std::nullopt);
 }
 
 // --- Spectating --------------------------------------------------------------------------------
@@ -274,14 +268,10 @@ void GameManager::ShowGameOver() {
 void GameManager::RPC_ConvertToBigfoot(PlayerRef bigfootPlayer) {
     if (bigfootPlayer.actorNumber != NetworkClient::Current().localActor()) return;
     JoinTeam(2);
-    MatchSeams& seams = MatchSeams::Current();
-    if (seams.SetLayoutButtonVisible) {
-        seams.SetLayoutButtonVisible(kBigfootShownButton, true);
-        for (int button : kBigfootHiddenButtons)
-            seams.SetLayoutButtonVisible(button, false);
-    } else {
-        Log::Warning("Bigfoot conversion: no control layout to switch the buttons");
-    }
+    ControlLayoutPort& layout = controlLayoutPort.Get();
+    layout.SetLayoutButtonVisible(kBigfootShownButton, true);
+    for (int button : kBigfootHiddenButtons)
+        layout.SetLayoutButtonVisible(button, false);
     UIManager* hud = UIManager::instance();
     if (hud == nullptr) return;
     HudWidgets::SetVisible(hud->placeTrapButton, false);

@@ -5,9 +5,9 @@
 #include "match/DropState.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
 #include "match/NameTagDisplay.h"
 #include "match/PlayerProperties.h"
+#include "match/PopulationPort.h"
 #include "match/PropertiesKeys.h"
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
@@ -17,7 +17,9 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
+#include "services/AdsPort.h"
+#include "services/AnalyticsPort.h"
 
 namespace pinehunt {
 
@@ -184,8 +186,7 @@ void NetworkPlayer::NetworkInitForOtherPlayers() {
     }
     if (NetworkClient::Current().isMasterClient()) {
         const std::optional<PlayerRef> newcomer = owner();
-        MatchSeams& seams = MatchSeams::Current();
-        if (newcomer && seams.SendDataToBeSynced) seams.SendDataToBeSynced(*newcomer);
+        if (newcomer) populationPort.Get().SendDataToBeSynced(*newcomer);
     }
 }
 
@@ -200,12 +201,12 @@ void NetworkPlayer::OnEnable() {
 }
 
 void NetworkPlayer::OnDisable() {
-    RewardTargets::Current().HealPlayer.Unbind(*this);
+    if (healRewardPort.BoundBy(*this)) healRewardPort.Unbind(*this);
 }
 
 void NetworkPlayer::BindHealTarget() {
     if (!IsMine()) return;
-    RewardTargets::Current().HealPlayer.Bind(*this, [this](int amount) { HealPlayer(amount); });
+    healRewardPort.Bind(*this, *this);
 }
 
 void NetworkPlayer::LateUpdate() {
@@ -337,14 +338,14 @@ void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int Atta
         if (AttackerBigfootIndex != -1) {
             const int slot = Constants::IsGameplayTutorialComplete() ? AttackerBigfootIndex
                                                                      : kTutorialCreatureSlot;
-            MatchSeams& seams = MatchSeams::Current();
-            CreatureAI* creature = seams.CreatureInSlot ? seams.CreatureInSlot(slot) : nullptr;
+            CreatureAI* creature = populationPort.Get().CreatureInSlot(slot);
             UIManager* hud = UIManager::instance();
             if (creature != nullptr && hud != nullptr) {
                 hud->ToggleInteractedEnemyHealth(true, creature->AIName,
                                                  static_cast<float>(creature->currentHealth),
                                                  static_cast<float>(creature->startingHealth), "");
-            } else if (creature == nullptr) {
+            } else if (creature == nullptr && populationPort.Bound()) {
+                // Without a population the port has said so once already.
                 Log::Warning("no creature in slot {} to show the health of", slot);
             }
         }
@@ -494,8 +495,7 @@ void NetworkPlayer::TrowGunRPC(const std::string& weaponToSpawm, const std::stri
 // --- The owner's body ------------------------------------------------------------------------
 
 bool NetworkPlayer::RewardedAdReady() const {
-    MatchSeams& seams = MatchSeams::Current();
-    return seams.IsRewardedAdReady && seams.IsRewardedAdReady();
+    return adsPort.Get().IsRewardedAd(false);
 }
 
 void NetworkPlayer::UpdateHealOffer(bool offer) {
@@ -531,8 +531,7 @@ void NetworkPlayer::AnnounceDeath() {
 }
 
 void NetworkPlayer::LogDeathEvent() {
-    MatchSeams& seams = MatchSeams::Current();
-    if (!seams.ShowAds) return;  // no ad manager
+    if (!adsPort.Bound()) return;  // no ad manager
     std::string event;
     GameManager* manager = GameManager::instance();
     if (Constants::IsSinglePlayer()) {
@@ -542,11 +541,7 @@ void NetworkPlayer::LogDeathEvent() {
     } else {
         return;
     }
-    if (seams.LogAnalyticsEvent) {
-        seams.LogAnalyticsEvent(event);
-    } else {
-        Log::Warning("analytics event '{}' not logged: no analytics", event);
-    }
+    analyticsPort.Get().LogEvent(event);
 }
 
 void NetworkPlayer::OfferRevive() {

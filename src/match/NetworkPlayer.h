@@ -44,6 +44,7 @@
 #include "platform/kits/player/ShotReceiver.h"
 #include "platform/net/NetTypes.h"
 #include "platform/net/TypedArgs.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -53,7 +54,10 @@ class NetworkView;
 class Text;
 class WeaponSet;
 
-class NetworkPlayer : public Component, public BodyGameHooks, public ShotReceiver {
+class NetworkPlayer : public Component,
+                      public BodyGameHooks,
+                      public ShotReceiver,
+                      public HealRewardPort {
   public:
     static constexpr float kSpawnProtectionSeconds = 20;
     static constexpr float kRemoteInitDelay = 3;
@@ -101,7 +105,7 @@ class NetworkPlayer : public Component, public BodyGameHooks, public ShotReceive
     // "RPC_SetPlayerDead" to all clients, buffered.
     void SetPlayerDead(int deathStatus);
     // Owner's avatar: the kit's heal; another player's: "RPC_HealPlayer" to the others.
-    void HealPlayer(int healamount);
+    void HealPlayer(int healamount) override;
     void HealHunger();
     void HealThirst();
     void SpawnTrap();

@@ -1,11 +1,11 @@
 #include "match/SummeryPanal.h"
+#include "services/AdsPort.h"
 
 #include <charconv>
 #include <limits>
 #include <string>
 
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
 #include "match/PropertiesKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/media/AudioSource.h"
@@ -100,7 +100,9 @@ void SummeryPanal::TakeCounterTargets() {
             continue;
         }
         textCounter.push_back(ParseCounter(text->text));
-        text->text = "0";
+        // Built, then moved in: assigning the literal trips a false overlap warning
+        // (-Wrestrict) in the release build's inlined string replace.
+        text->text = std::string(1, '0');
     }
 }
 
@@ -132,8 +134,7 @@ Routine SummeryPanal::TextDisplayer(int32_t speed) {
     }
 
     HudWidgets::SetVisible(btnCross, true);
-    const MatchSeams& seams = MatchSeams::Current();
-    const bool rewardedReady = seams.IsRewardedAdReady && seams.IsRewardedAdReady();
+    const bool rewardedReady = adsPort.Get().IsRewardedAd(false);
     HudWidgets::SetVisible(rewardedButton, rewardedReady);
     HudWidgets::SetVisible(doneButton, !rewardedReady);
 
@@ -155,15 +156,11 @@ void SummeryPanal::ResetTallies() {
 }
 
 void SummeryPanal::DoubleReward() {
-    const MatchSeams& seams = MatchSeams::Current();
-    if (!seams.ShowRewardedAd) {
-        Log::Warning("summary: no ad manager for the double-reward offer");
-        return;
-    }
-    // The ad manager's request answers through its readiness: an ad that is not ready is
-    // refused, and then the offer stays.
-    if (seams.IsRewardedAdReady && !seams.IsRewardedAdReady()) return;
-    seams.ShowRewardedAd(kDoubleRewardType, totalReward);
+    // The ad manager's request answers through its readiness: an ad that is not ready (or
+    // no ad manager) is refused, and then the offer stays.
+    AdsPort& ads = adsPort.Get();
+    if (!ads.IsRewardedAd(false)) return;
+    ads.ShowRewardedAd(kDoubleRewardType, totalReward);
     HudWidgets::SetText(totalcoin, Decimal(static_cast<int64_t>(totalReward) * 2));
     HudWidgets::SetVisible(rewardedButton, false);
     HudWidgets::SetVisible(doneButton, true);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "match/GameManager.h"
-#include "match/HudSeams.h"
 #include "match/HudWidgets.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/NetworkPlayer.h"
 #include "match/PropertiesKeys.h"
+#include "match/TutorialPort.h"
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -22,7 +22,8 @@
 #include "platform/net/NetworkClient.h"
 #include "profile/Constants.h"
 #include "profile/GameMode.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
+#include "services/AdsPort.h"
 
 namespace pinehunt {
 
@@ -50,23 +51,17 @@ GameMode CurrentGameMode() {
 }
 
 bool IsSinglePlayerGame() {
-    const HudSeams& seams = HudSeams::Current();
-    if (seams.IsPlayingSinglePlayer) return seams.IsPlayingSinglePlayer();
+    if (MainMenuPort* menu = mainMenuPort.Find()) return menu->IsPlayingSinglePlayer();
     const NetRoom* room = NetworkClient::Current().room();
     return room != nullptr && room->isOffline();
 }
 
-bool AdManagerExists() {
-    return static_cast<bool>(MatchSeams::Current().ShowAds);
-}
-
 void ShowInterstitial() {
-    if (AdManagerExists()) MatchSeams::Current().ShowAds(false);
+    if (AdsPort* ads = adsPort.Find()) ads->ShowAds(false);
 }
 
 bool RewardedAdReady() {
-    const MatchSeams& seams = MatchSeams::Current();
-    return seams.IsRewardedAdReady && seams.IsRewardedAdReady();
+    return adsPort.Get().IsRewardedAd(false);
 }
 
 std::optional<int32_t> KillsOf(const NetPlayer& player) {
@@ -104,11 +99,13 @@ void UIManager::Start() {
 }
 
 void UIManager::OnEnable() {
-    RewardTargets::Current().HideHealOffers.Bind(*this, [this] { HideHealOffers(); });
+    hudRewardsPort.Bind(*this, *this);
+    CoinLedger::Subscribe(*this, *this);
 }
 
 void UIManager::OnDisable() {
-    RewardTargets::Current().HideHealOffers.Unbind(*this);
+    if (hudRewardsPort.BoundBy(*this)) hudRewardsPort.Unbind(*this);
+    CoinLedger::Unsubscribe(*this);
 }
 
 void UIManager::ShowRegion() {
@@ -194,6 +191,10 @@ void UIManager::UpdateCoinsText() {
     const std::string coins = std::to_string(Constants::Coins());
     HudWidgets::SetText(shopCoinsText, coins);
     HudWidgets::SetText(CoinsText, coins);
+}
+
+void UIManager::OnCoinsChanged(const CoinChange&) {
+    UpdateCoinsText();
 }
 
 void UIManager::ShowMessage(const std::string& message, const std::string& senderName) {
@@ -295,19 +296,13 @@ void UIManager::GamePaused(bool active) {
 }
 
 void UIManager::DoubleReward() {
-    const MatchSeams& seams = MatchSeams::Current();
-    if (!seams.ShowRewardedAd) {
-        Log::Warning("HUD: no ad manager for the double-reward offer");
-        return;
-    }
-    seams.ShowRewardedAd(kDoubleRewardType, rewardValue);
+    adsPort.Get().ShowRewardedAd(kDoubleRewardType, rewardValue);
 }
 
 void UIManager::DisableHealthIconBigfootTutorial() {
-    const HudSeams& seams = HudSeams::Current();
-    if (!seams.TutorialUi) return;
+    TutorialPort& tutorial = tutorialPort.Get();
     for (int index : {kTutorialHealthIcon, kTutorialBigfootIcon}) {
-        if (GameObject* object = seams.TutorialUi(index)) object->SetActive(false);
+        if (GameObject* object = tutorial.TutorialUi(index)) object->SetActive(false);
     }
 }
 

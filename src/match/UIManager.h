@@ -14,7 +14,8 @@
 //            `HudCanvas`; in COOPS hides `playerCountDisplayer`; in a room whose "Offline"
 //            property is true hides the microphone, speaker and chat buttons;
 //            `playerInRoom` = "count/max".
-//   OnEnable / OnDisable   bind / unbind the reward dispatch's HideHealOffers target.
+//   OnEnable / OnDisable   bind / unbind the reward dispatch's HUD port (HideHealOffers);
+//            listen to the coin ledger (every change rewrites both coin texts).
 //
 // Timed steps are the HUD's own: the enemy-health hide (invocation
 // "DisableInteractedEnemyHealth", 5 s after the latest showing), the game-over routine
@@ -30,6 +31,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
+#include "profile/CoinLedger.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -45,7 +48,7 @@ struct ItemSpawnPosition {
     Quaternion rotation = Math::Identity();
 };
 
-class UIManager : public Component {
+class UIManager : public Component, public HudRewardsPort, public CoinListener {
   public:
     static constexpr float kEnemyHealthSeconds = 5;
     static constexpr float kGameOverDelay = 2;
@@ -153,6 +156,7 @@ class UIManager : public Component {
     void DisableInteractedEnemyHealth();
     // With a match manager and a local avatar: both coin texts show the balance.
     void UpdateCoinsText();
+    void OnCoinsChanged(const CoinChange& change) override;
     // A chat line: `chatText` = sender + " : " + message, shown anew; a copy of the history
     // line with that text is added under the history parent.
     void ShowMessage(const std::string& message, const std::string& senderName);
@@ -194,7 +198,7 @@ class UIManager : public Component {
     void ApplyGameMode();
     void ApplyRoomOptions();
     void ShowPlayersInRoom();
-    void HideHealOffers();
+    void HideHealOffers() override;
     Routine LoadMenuNextFrame();
 
     bool returningToMenu_ = false;

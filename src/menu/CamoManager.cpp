@@ -11,6 +11,7 @@
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 
 namespace pinehunt {
@@ -127,7 +128,7 @@ void CamoManager::BuyChemoCoins() {
         return;
     }
     menu.BuySuccess();
-    Constants::Coins(Constants::Coins() - item.itemPrice);  // coin change: camouflage purchase
+    if (!CoinLedger::Spend(item.itemPrice, CoinReason::Purchase)) return;  // checked just above
     menu.UpdateCoins();
     Constants::SetCamoPurchase(w, c);
     Constants::SetCurrentCamoEquipped(w, c);

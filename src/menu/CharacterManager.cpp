@@ -9,6 +9,7 @@
 #include "menu/WeaponManager.h"
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Log.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "profile/StoredKeys.h"
 
@@ -164,7 +165,7 @@ void CharacterManager::BuyCharacterCoins() {
         menu.ShowLowOnCoinsPanel();
         return;
     }
-    Constants::Coins(Constants::Coins() - c.coinPrice);  // coin change: character purchase
+    if (!CoinLedger::Spend(c.coinPrice, CoinReason::Purchase)) return;  // checked just above
     menu.UpdateCoins();
     Purchase(i);
 }

@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
 #include "services/AdsPort.h"
 
 namespace pinehunt {
@@ -49,11 +49,11 @@ void TestingWeapon::Awake() {
 }
 
 void TestingWeapon::OnEnable() {
-    RewardTargets::Current().UseTestingWeapon.Bind(*this, [] { SetUseTestingWeapon(true); });
+    weaponTestRewardPort.Bind(trialReward_, *this);
 }
 
 void TestingWeapon::OnDisable() {
-    RewardTargets::Current().UseTestingWeapon.Unbind(*this);
+    weaponTestRewardPort.Unbind(*this);
 }
 
 void TestingWeapon::EnableTestingPopup() {

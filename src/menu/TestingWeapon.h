@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "profile/RewardPorts.h"
 
 namespace pinehunt {
 
@@ -64,6 +65,11 @@ class TestingWeapon : public Component {
     void OnDisable() override;
 
   private:
+    // The reward of the trial's ad: the trial is on for the next match.
+    struct TrialReward final : WeaponTestRewardPort {
+        void UseTestingWeapon() override { TestingWeapon::SetUseTestingWeapon(true); }
+    };
+    TrialReward trialReward_;
     Ref<GameObject> shownModel_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/media/Animator.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "profile/StoredKeys.h"
 
@@ -204,7 +205,7 @@ void WeaponManager::BuyWeaponCoins() {
         menu.ShowLowOnCoinsPanel();
         return;
     }
-    Constants::Coins(Constants::Coins() - w->coinPrice);  // coin change: weapon purchase
+    if (!CoinLedger::Spend(w->coinPrice, CoinReason::Purchase)) return;  // checked just above
     menu.UpdateCoins();
     Purchase(w->weaponIndex);
 }

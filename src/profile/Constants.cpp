@@ -2,7 +2,7 @@
 
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Prefs.h"
-#include "profile/SaturatingMath.h"
+#include "profile/CoinLedger.h"
 #include "profile/StoredKeys.h"
 
 namespace pinehunt {
@@ -15,13 +15,10 @@ constexpr int kDefaultWeaponAmmo = 12;
 }  // namespace
 
 int Constants::Coins() {
-    return K::Coins.Read();
+    return CoinLedger::Balance();
 }
 void Constants::Coins(int value) {
-    K::Coins.Write(value);
-}
-void Constants::AddCoins(int amount) {
-    Coins(SaturatingAdd(Coins(), amount));
+    CoinLedger::Set(value);
 }
 
 bool Constants::PlayedGameOnce() {

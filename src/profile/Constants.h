@@ -36,11 +36,10 @@ class Constants {
     static constexpr bool defaultNightVisionGoggles = false;
 
     // Stored properties ----------------------------------------------------------------------
-    // Coins below 0 are stored as 0.
+    // Coins below 0 are stored as 0. The setter is the coin ledger's Set (an entry with
+    // reason "set"); every other change goes through CoinLedger::Change with its reason.
     static int Coins();
     static void Coins(int value);
-    // Adds to the balance without overflow: the sum stops at INT32_MAX (and at 0 below).
-    static void AddCoins(int amount);
 
     static bool PlayedGameOnce();
     static void PlayedGameOnce(bool value);
@@ -126,7 +125,7 @@ class Constants {
     // Rewarded ads (main loop only; the ad hand-off calls these) ----------------------------
     // Grants what a completed rewarded ad earned. The type is matched exactly, letter case
     // included; an unknown type does nothing. Rewards for components that are not there
-    // (see RewardTargets) are skipped; the popups are still shown.
+    // (see RewardPorts.h) are skipped; the popups are still shown.
     static void RewardedAd(const std::string& _rewardType, int _reward);
     // A rewarded ad that failed or was closed early: for "cash" tells the player why; in
     // every case sets the time scale back to 1.

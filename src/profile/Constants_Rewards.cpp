@@ -4,8 +4,9 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
 #include "services/GenericPopup.h"
 
 namespace pinehunt {
@@ -28,33 +29,31 @@ void Show(const char* window, const std::string& heading, const std::string& tex
 }  // namespace
 
 void Constants::RewardedAd(const std::string& _rewardType, int _reward) {
-    RewardTargets& targets = RewardTargets::Current();
     if (_rewardType == "continue") {
-        targets.ReviveMe();
-        targets.HideHealOffers();
+        matchRewardsPort.Get().ReviveMe();
+        hudRewardsPort.Get().HideHealOffers();
     } else if (_rewardType == "EventReward") {
         run().onRewardComplete.Invoke();
         Show(kWindow, kCongratulations, "Reward Given Successfully.", false);
     } else if (_rewardType == "free_coins") {
-        targets.OnFreeCoins();
+        menuRewardsPort.Get().OnFreeCoins();
     } else if (_rewardType == "doubleReward") {
-        AddCoins(_reward);
-        targets.RefreshCoins();
+        CoinLedger::Change(_reward, CoinReason::DoubleReward);
         Show(kWindow, kCongratulations,
              std::to_string(_reward) + " Extra Coins Given Successfully.", false);
     } else if (_rewardType == "rewardedAmo") {
-        targets.RewardedAmo(false);
+        matchRewardsPort.Get().RewardedAmo(false);
         Show(kSmallWindow, kCongratulations, "Bullets Are Rewarded", true);
     } else if (_rewardType == "rewardedGernade") {
-        targets.RewardedAmo(true);
+        matchRewardsPort.Get().RewardedAmo(true);
         Show(kSmallWindow, kCongratulations, "Grenades Are Rewarded", true);
     } else if (_rewardType == "rewardedHealth") {
-        targets.HealPlayer(300);
-        targets.HideHealOffers();
+        healRewardPort.Get().HealPlayer(300);
+        hudRewardsPort.Get().HideHealOffers();
         Show(kSmallWindow, kCongratulations, "Health Refill completely", true);
     } else if (_rewardType == "TestWeapon") {
-        targets.UseTestingWeapon();
-        targets.ShowTestWeaponUnlocked();
+        weaponTestRewardPort.Get().UseTestingWeapon();
+        menuRewardsPort.Get().ShowTestWeaponUnlocked();
     }
 }
 

@@ -8,8 +8,8 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
 #include "profile/StoredKeys.h"
 
 namespace pinehunt {
@@ -70,8 +70,7 @@ void QuestData::SetRewardGiven(int32_t questNumber) const {
     const QuestInfo* quest = CheckedQuest(questNumber, "SetRewardGiven");
     if (quest == nullptr) return;
     if (quest->Rewardcash != -1) {
-        Constants::AddCoins(quest->Rewardcash);
-        RewardTargets::Current().RefreshCoins();
+        CoinLedger::Change(quest->Rewardcash, CoinReason::Quest);
     }
     if (quest->weaponNumber != -1) Constants::SetWeaponPurchaseStatus(quest->weaponNumber, 1);
     if (quest->chemoNumber != -1) {

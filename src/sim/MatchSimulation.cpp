@@ -12,7 +12,6 @@
 #include "content/MenuSummaryContent.h"
 #include "content/SplashScene.h"
 #include "match/GameManager.h"
-#include "match/MatchSeams.h"
 #include "match/NetworkPlayer.h"
 #include "match/PlayerProperties.h"
 #include "match/PropertiesKeys.h"
@@ -28,6 +27,7 @@
 #include "platform/net/NetworkCallbacks.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/RoomService.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "quests/LocalDate.h"
 #include "services/AdsManager.h"
@@ -77,15 +77,20 @@ int ParseInt(const Text* text) {
 
 }  // namespace
 
+// Every coin entry of one phone, as the ledger tells it.
+struct CoinRecorder final : Object, CoinListener {
+    std::function<void(const CoinChange&)> onChange;
+    void OnCoinsChanged(const CoinChange& change) override { onChange(change); }
+};
+
 struct MatchSimulation::Phone {
     Device* device = nullptr;
+    CoinRecorder coinEntries;
     DeviceSummary summary;
     // Last seen, to report changes.
     std::map<std::string, int> kills;
-    int coins = 0;
     bool dead = false;
     int questsCompleted = 0;
-    std::vector<std::string> analytics;
     GateAnswer gate;
     std::vector<std::string> purchases;  // in the menu, between matches
 };
@@ -148,13 +153,21 @@ void MatchSimulation::AddPhone(int index) {
     });
     Constants::IsGameplayTutorialComplete(true);
     Constants::PlayedGameOnce(true);
-    // The analytics a phone logs during the match; no ad manager runs in a simulation.
-    Phone* p = phone.get();
-    MatchSeams::Current().LogAnalyticsEvent = [p](const std::string& e) {
-        p->analytics.push_back(e);
-    };
     phone->summary.coinsAtStart = Constants::Coins();
-    phone->coins = Constants::Coins();
+    // Each entry is printed when it happens, with its reason, and summed by reason.
+    Phone* p = phone.get();
+    p->coinEntries.onChange = [this, p](const CoinChange& change) {
+        Event(fmt::format("{} coins {:+d} ({}) {}", p->device->name(), change.amount,
+                          change.balance, CoinReasonName(change.reason)));
+        DeviceSummary& s = p->summary;
+        const std::string reason(CoinReasonName(change.reason));
+        if (change.amount > 0) {
+            s.earnedByReason[reason] += change.amount;
+        } else {
+            s.spentByReason[reason] -= change.amount;
+        }
+    };
+    CoinLedger::Subscribe(p->coinEntries, p->coinEntries);
     GameObject& loader = d.world().Create("MatchSceneLoader");
     d.world().DontDestroyOnLoad(loader);
     loader.AddComponent<MatchSceneLoader>();
@@ -278,11 +291,6 @@ void MatchSimulation::ReportEvents() {
                 Event(fmt::format("{} killed {}", d.name(), KillName(key)));
             seen = now;
         }
-        const int coins = Constants::Coins();
-        if (coins != phone->coins) {
-            Event(fmt::format("{} coins {:+d} ({})", d.name(), coins - phone->coins, coins));
-            phone->coins = coins;
-        }
         NetworkPlayer* local = GameManager::myNetworkPlayer();
         const bool dead = local != nullptr && local->body() != nullptr && local->body()->isDead();
         if (dead && !phone->dead) {
@@ -352,7 +360,9 @@ bool MatchSimulation::NextMatch() {
         phone->questsCompleted = 0;
         phone->summary.deaths = 0;
         phone->summary.coinsAtStart = Constants::Coins();
-        phone->coins = Constants::Coins();
+        // The table is the last match's: what the menu spent between matches is not in it.
+        phone->summary.earnedByReason.clear();
+        phone->summary.spentByReason.clear();
         Autopilot::DeviceStats() = AutopilotStats{};
     }
     return Start();

@@ -23,6 +23,20 @@ int DeviceSummary::totalKills() const {
     return n;
 }
 
+int64_t DeviceSummary::ledgerEarned() const {
+    int64_t sum = 0;
+    for (const auto& [reason, amount] : earnedByReason)
+        sum += amount;
+    return sum;
+}
+
+int64_t DeviceSummary::ledgerSpent() const {
+    int64_t sum = 0;
+    for (const auto& [reason, amount] : spentByReason)
+        sum += amount;
+    return sum;
+}
+
 bool DeviceSummary::summaryAddsUp() const {
     return SaturatingSum({summaryMonsterCoins, summaryPlayerCoins, summaryFeralPigCoins,
                           summaryBearCoins, summaryWolfCoins, summaryQuestCoins}) == summaryTotal;
@@ -46,6 +60,14 @@ std::vector<std::string> SimulationSummary::TableLines() const {
             d.device, d.master ? "yes" : "", d.coinsEarned(), d.totalKills(), monsters,
             k("KillBear"), k("KillWolf"), k("KillFeralPig"), d.deaths, d.questsCompleted,
             d.summaryTotal, d.coinsSpent, d.coinsAtEnd));
+    }
+    // What each phone spent, by reason.
+    for (const DeviceSummary& d : devices) {
+        if (d.spentByReason.empty()) continue;
+        std::string line = fmt::format("{:<8} spent", d.device);
+        for (const auto& [reason, amount] : d.spentByReason)
+            line += fmt::format("  {} {}", reason, amount);
+        lines.push_back(line);
     }
     lines.push_back(fmt::format("{:<8} {:>4} {:>7} {:>4} {:>8} {:>9}", "phone", "age", "consent",
                                 "ads", "rewarded", "analytics"));
@@ -86,6 +108,8 @@ std::string SimulationSummary::ToJson() const {
         o["coinsAtStart"] = d.coinsAtStart;
         o["coinsAtEnd"] = d.coinsAtEnd;
         o["coinsSpent"] = d.coinsSpent;
+        o["spentByReason"] = d.spentByReason;
+        o["earnedByReason"] = d.earnedByReason;
         o["coinsEarned"] = d.coinsEarned();
         o["kills"] = d.kills;
         o["deaths"] = d.deaths;

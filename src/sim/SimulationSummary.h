@@ -16,7 +16,11 @@ struct DeviceSummary {
     bool master = false;
     int64_t coinsAtStart = 0;
     int64_t coinsAtEnd = 0;
-    int64_t coinsSpent = 0;            // on revives, heals and ammunition during the match
+    int64_t coinsSpent = 0;  // on revives, heals and ammunition during the match
+    // The coin ledger's entries of the match, summed by reason ("kill", "revive", ...):
+    // what came in, and what went out (as positive amounts).
+    std::map<std::string, int64_t> earnedByReason;
+    std::map<std::string, int64_t> spentByReason;
     std::map<std::string, int> kills;  // kill value name ("KillGolem", ...) → count
     int deaths = 0;
     int revives = 0;
@@ -43,6 +47,9 @@ struct DeviceSummary {
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
+    // The sums of the ledger's entries.
+    int64_t ledgerEarned() const;
+    int64_t ledgerSpent() const;
     int totalKills() const;
     // Whether the summary total equals the sum of its parts.
     bool summaryAddsUp() const;

@@ -4,11 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "match/InMatchQuestsPort.h"
+#include "match/TutorialPort.h"
 #include "quests/QuestData.h"
 #include "support/CreatureWorld.h"
 
 namespace pinehunt::testing {
 namespace {
+
+// Stands in for the match's quest tracking: the stored in-game quest, and a marking that
+// the test scripts.
+struct ScriptedQuests final : Object, InMatchQuestsPort {
+    std::function<void(const std::string&)> onEnableIndicater;
+    std::optional<int> InGameQuest() const override { return QuestData::QuestIndexInGame(); }
+    void EnableIndicater(const std::string& AIName) override {
+        if (onEnableIndicater) onEnableIndicater(AIName);
+    }
+    void SetGameQuestComplete(int) override {}
+    void SetDailyQuestComplete(int) override {}
+};
+
+// Stands in for the tutorial manager: records the steps asked for.
+struct RecordedTutorial final : Object, TutorialPort {
+    std::vector<std::pair<float, int>> steps;
+    void StartGameplayTutorial() override {}
+    void NextTutorial(float delay, int step) override { steps.emplace_back(delay, step); }
+    GameObject* TutorialUi(int) override { return nullptr; }
+};
 
 class CreatureDeath : public ::testing::Test {
   protected:
@@ -96,12 +120,13 @@ TEST_F(CreatureDeath, TheMarkedBearsDeathPassesTheMarkerOnWhileTheQuestAsksForBe
         CreatureWorld::Handler(marked).deathEvents.clear();
         CreatureWorld::Handler(next).deathEvents.clear();
         std::vector<std::string> asked[2];
+        ScriptedQuests quests[2];
         for (size_t i = 0; i < 2; ++i) {
             world.On(i, [&, i] {
                 QuestData::QuestIndexInGame(c.quest);
                 // The in-match quests' marking: the first listed creature of the name.
-                CreatureQuestSeam::Current().EnableIndicater = [&asked,
-                                                                i](const std::string& name) {
+                inMatchQuestsPort.Bind(quests[i], quests[i]);
+                quests[i].onEnableIndicater = [&asked, i](const std::string& name) {
                     asked[i].push_back(name);
                     for (const Ref<CreatureAI>& r : AIManager::Instance()->AllBotsBigFoot) {
                         CreatureAI* creature = r.get();
@@ -194,11 +219,10 @@ TEST_F(CreatureDeath, ATutorialDeathHandsOnToTheTutorialOnlyBeforeItIsComplete) 
     world.StartMatch();
     EXPECT_TRUE(world.population(0)->AllBotsBigFoot.empty()) << "the tutorial brings its own";
     CreatureAI& bear = SpawnBear();
-    std::vector<std::pair<float, int>> steps;
+    RecordedTutorial tutorial;
+    const std::vector<std::pair<float, int>>& steps = tutorial.steps;
     world.On(0, [&] {
-        CreatureQuestSeam::Current().NextTutorial = [&](float delay, int step) {
-            steps.emplace_back(delay, step);
-        };
+        tutorialPort.Bind(tutorial, tutorial);
         CreatureWorld::Handler(bear).OnDead(6);
         return 0;
     });
@@ -208,7 +232,6 @@ TEST_F(CreatureDeath, ATutorialDeathHandsOnToTheTutorialOnlyBeforeItIsComplete) 
     world.On(0, [&] {
         Constants::IsGameplayTutorialComplete(true);
         CreatureWorld::Handler(bear).OnDead(7);
-        CreatureQuestSeam::Current().NextTutorial = nullptr;
         return 0;
     });
     EXPECT_EQ(steps.size(), 1u);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+#include "platform/engine/ui/Text.h"
+#include "profile/CoinLedger.h"
 #include "support/MatchWorld.h"
 
 namespace pinehunt::testing {
@@ -75,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.type) + std::to_string(info.param.coins);
     });
 
+// Every coin change the match makes, as the ledger tells it.
+struct LedgerEntries final : Object, CoinListener {
+    std::vector<std::string> told;
+    void OnCoinsChanged(const CoinChange& c) override {
+        told.push_back(std::to_string(c.amount) + " " + std::string(CoinReasonName(c.reason)));
+    }
+};
+
+TEST_F(MatchCoins, EveryPurchaseAndGrantIsALedgerEntryAndTheHudShowsTheBalance) {
+    LedgerEntries entries;
+    world.On(0, [&](NetworkClient&) {
+        CoinLedger::Subscribe(entries, entries);
+        GameManager& m = *world.manager(0);
+        m.coinPurchase("Ammo");
+        m.coinPurchase("Gernade");
+        m.coinPurchase("Health");
+        m.GiveCoinsToPlayer(250);
+        m.coinPurchase("Revive");
+        m.coinPurchase("Revive");
+        m.coinPurchase("Revive");  // 250 left: refused, no entry
+    });
+    EXPECT_EQ(entries.told,
+              (std::vector<std::string>{"-2000 ammunition", "-2000 grenades", "-2000 heal",
+                                        "250 reward", "-2000 revive", "-2000 revive"}));
+    EXPECT_EQ(world.Coins(0), Constants::defaultCoins - 5 * 2000 + 250);
+    const Text* coinsText = world.hud(0)->CoinsText.get();
+    const Text* shopText = world.hud(0)->shopCoinsText.get();
+    ASSERT_NE(coinsText, nullptr);
+    ASSERT_NE(shopText, nullptr);
+    EXPECT_EQ(coinsText->text, std::to_string(world.Coins(0))) << "the HUD listens to the ledger";
+    EXPECT_EQ(shopText->text, std::to_string(world.Coins(0)));
+}
+
 TEST_F(MatchCoins, AnUnknownPurchaseTakesNothing) {
     OnPhone([](GameManager& m, WeaponSet&) { m.coinPurchase("ammo"); });
     EXPECT_EQ(world.Coins(0), Constants::defaultCoins);
@@ -119,7 +154,7 @@ TEST_F(MatchCoins, RewardedGrenadesGiveTwoAndBringBackALostGrenadeSlot) {
 
 TEST_F(MatchCoins, RewardedAdButtonsAskTheAdManagerWithAmountZero) {
     OnPhone([](GameManager& m, WeaponSet&) { m.RewardedAd("continue"); });
-    EXPECT_EQ(world.seams(0).rewardedAds,
+    EXPECT_EQ(world.providers(0).rewardedAds,
               (std::vector<std::pair<std::string, int>>{{"continue", 0}}));
 }
 

@@ -44,10 +44,10 @@ TEST_F(MatchDamage, ACreatureHitLowersHealthShowsItsPanelAndSlotZeroRunsAway) {
     EXPECT_TRUE(hud.EnemyHealthPanel()->activeSelf());
     EXPECT_EQ(hud.intractedEnemyName->text, "Golem");
     EXPECT_FLOAT_EQ(hud.intractedEnemyHealth->fillAmount(), 600.0f / 800.0f);
-    EXPECT_EQ(world.seams(0).ranAway, std::vector<int>{0}) << "the master makes slot 0 run";
-    EXPECT_TRUE(world.seams(1).ranAway.empty());
+    EXPECT_EQ(world.providers(0).ranAway, std::vector<int>{0}) << "the master makes slot 0 run";
+    EXPECT_TRUE(world.providers(1).ranAway.empty());
     Hit(0, 1, 30, std::nullopt, 1);
-    EXPECT_EQ(world.seams(0).ranAway, std::vector<int>{0}) << "other slots do not run";
+    EXPECT_EQ(world.providers(0).ranAway, std::vector<int>{0}) << "other slots do not run";
 }
 
 TEST(MatchDamageTutorial, BeforeTheTutorialTheHealthPanelShowsSlotTwo) {
@@ -131,7 +131,7 @@ TEST_F(MatchDamage, DeathShowsTheGameOverPanelTwoSecondsLaterWithTheCoinRevive) 
     EXPECT_FALSE(Visible(hud.gameOverPanel)) << "1.8 s after the death";
     world.Advance(0.3);
     EXPECT_TRUE(Visible(hud.gameOverPanel));
-    EXPECT_EQ(world.seams(1).analytics, std::vector<std::string>{"COOP_playerdead_gameover"});
+    EXPECT_EQ(world.providers(1).analytics, std::vector<std::string>{"COOP_playerdead_gameover"});
 }
 
 TEST_F(MatchDamage, ReviveForCoinsBringsThePlayerBackAndClearsItsDeath) {
@@ -167,7 +167,7 @@ class Drops : public MatchDamage, public ::testing::WithParamInterface<DropCase>
 
 TEST_P(Drops, TheMasterDropsTheWeaponsWithTheirAmmunitionAndTheItemsWithTheirCounts) {
     const DropCase& c = GetParam();
-    SeamRecorder& seams = world.seams(1);
+    ProviderRecorder& seams = world.providers(1);
     std::map<int, std::pair<int, int>> ammoOf;  // slot: reserve, loaded
     std::map<int, int> camoOf;
     world.On(1, [&](NetworkClient&) {

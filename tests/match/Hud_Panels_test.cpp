@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Hud_TestSupport.h"
-#include "match/HudSeams.h"
+#include "match/TutorialPort.h"
 #include "profile/Constants.h"
 #include "support/TestDevice.h"
 
@@ -144,11 +144,18 @@ TEST_F(HudPanels, TheTutorialsHealthAndBigfootIconsAreHiddenWhenThereIsATutorial
     std::vector<GameObject*> ui;
     for (int i = 0; i < 20; ++i)
         ui.push_back(&device_.world().Create("ui" + std::to_string(i)));
-    HudSeams::Current().TutorialUi = [&](int index) {
-        return index >= 0 && index < static_cast<int>(ui.size()) ? ui[index] : nullptr;
-    };
+    struct TutorialObjects final : Object, TutorialPort {
+        std::vector<GameObject*>* ui = nullptr;
+        void StartGameplayTutorial() override {}
+        void NextTutorial(float, int) override {}
+        GameObject* TutorialUi(int index) override {
+            return index >= 0 && index < static_cast<int>(ui->size()) ? (*ui)[index] : nullptr;
+        }
+    } tutorial;
+    tutorial.ui = &ui;
+    tutorialPort.Bind(tutorial, tutorial);
     hud_.DisableHealthIconBigfootTutorial();
-    HudSeams::Current().TutorialUi = nullptr;
+    ASSERT_TRUE(tutorialPort.Unbind(tutorial));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(ui[i]->activeSelf(), i != 18 && i != 19) << i;
 }

@@ -32,7 +32,7 @@ class HudRoom : public ::testing::Test {
     // The match scene's HUD and manager on phone i, with its kick flag recorded.
     MatchHud& StartMatch(size_t i) {
         DeviceScope scope(world_.device(i));
-        MatchSeams::Current().MarkKicked = [this, i] { kicked_[i] = true; };
+        kickedFlagPort.Bind(kicks_[i], kicks_[i]);
         matches_[i] = BuildHudAndManager(world_.device(i).world());
         return matches_[i];
     }
@@ -45,7 +45,7 @@ class HudRoom : public ::testing::Test {
 
     NetTestWorld world_{2};
     MatchHud matches_[2];
-    bool kicked_[2] = {false, false};
+    RecordedKick kicks_[2];
 };
 
 TEST_F(HudRoom, StartShowsRegionAndPlayersOfACoopRoom) {
@@ -89,7 +89,7 @@ TEST_F(HudRoom, LobbyButtonLeavesWithoutTheKickFlagAndLosingTheRoomSetsIt) {
     EXPECT_TRUE(leaver.isLeftLobby);
     EXPECT_FALSE(world_.client(1).inRoom());
     ASSERT_TRUE(world_.AdvanceUntil([&] { return Scene(1) == "Menu"; }, 2));
-    EXPECT_FALSE(kicked_[1]);
+    EXPECT_FALSE(kicks_[1].kicked);
     EXPECT_FALSE(world_.client(1).isConnected());
     EXPECT_EQ(ads.interstitials, 1);
     EXPECT_EQ(ads.events, (std::vector<std::string>{"COOP_CL_lobby"}));
@@ -100,21 +100,21 @@ TEST_F(HudRoom, LobbyButtonLeavesWithoutTheKickFlagAndLosingTheRoomSetsIt) {
     // Phone 0 loses the room without the HUD: it is marked kicked and returns to the menu.
     On(0, [&] { return world_.client(0).LeaveRoom(); });
     ASSERT_TRUE(world_.AdvanceUntil([&] { return Scene(0) == "Menu"; }, 2));
-    EXPECT_TRUE(kicked_[0]);
+    EXPECT_TRUE(kicks_[0].kicked);
     EXPECT_FALSE(world_.client(0).isConnected());
 }
 
 TEST(HudOffline, LobbyButtonInTheOfflineGameIsNotAKickAndLoadsTheMenuOnce) {
     NetTestWorld world(1);
     FakeAdManager ads(world.device(0));
-    bool kicked = false;
+    RecordedKick kick;
     MatchHud match;
     {
         DeviceScope scope(world.device(0));
         NetworkClient& client = world.client(0);
         ASSERT_TRUE(client.SetOfflineMode(true));
         ASSERT_TRUE(client.CreateRoom("solo"));
-        MatchSeams::Current().MarkKicked = [&] { kicked = true; };
+        kickedFlagPort.Bind(kick, kick);
         match = BuildHudAndManager(world.device(0).world());
     }
     world.Advance(0.2);
@@ -130,7 +130,7 @@ TEST(HudOffline, LobbyButtonInTheOfflineGameIsNotAKickAndLoadsTheMenuOnce) {
         match.hud->GoToLobby(true);  // a second press
     }
     world.Advance(0.5);
-    EXPECT_FALSE(kicked);
+    EXPECT_FALSE(kick.kicked);
     EXPECT_EQ(menuLoads, 1);
     EXPECT_EQ(ads.interstitials, 1) << "one return to the menu, one interstitial";
     EXPECT_EQ(world.device(0).scenes().activeScene().name, "Menu");

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the HUD and summary tests: a scriptable ad manager bound to a device's match
-// seams, and the match HUD with a match manager built into a device's world.
+// Shared by the HUD and summary tests: a scriptable ad manager bound to a device's ad and
+// analytics ports, and the match HUD with a match manager built into a device's world.
 
 #include <gtest/gtest.h>
 
@@ -10,46 +10,46 @@
 
 #include "content/GamePlayScene.h"
 #include "match/GameManager.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/net/NetworkView.h"
+#include "services/AdsPort.h"
+#include "services/AnalyticsPort.h"
 
 namespace pinehunt::testing {
 
-// Stands in for the ad manager: records what the game asks of it.
-class FakeAdManager {
+// Stands in for the ad manager: records what the game asks of it. Bound to `device`'s ad
+// and analytics ports for its lifetime (its destruction reads as unbound).
+class FakeAdManager final : public Object, public AdsPort, public AnalyticsPort {
   public:
-    // Binds the ad hooks of `device`'s match seams to this fake.
-    explicit FakeAdManager(Device& device) : device_(device) {
-        DeviceScope scope(device_);
-        MatchSeams& seams = MatchSeams::Current();
-        seams.ShowAds = [this](bool) { ++interstitials; };
-        seams.ShowRewardedAd = [this](const std::string& type, int amount) {
-            rewarded.emplace_back(type, amount);
-        };
-        seams.IsRewardedAdReady = [this] { return rewardedReady; };
-        seams.LogAnalyticsEvent = [this](const std::string& event) { events.push_back(event); };
-    }
-    ~FakeAdManager() {
-        DeviceScope scope(device_);
-        MatchSeams& seams = MatchSeams::Current();
-        seams.ShowAds = nullptr;
-        seams.ShowRewardedAd = nullptr;
-        seams.IsRewardedAdReady = nullptr;
-        seams.LogAnalyticsEvent = nullptr;
+    explicit FakeAdManager(Device& device) {
+        DeviceScope scope(device);
+        adsPort.Bind(*this, *this);
+        analyticsPort.Bind(*this, *this);
     }
     FakeAdManager(const FakeAdManager&) = delete;
     FakeAdManager& operator=(const FakeAdManager&) = delete;
+
+    void ShowAds(bool) override { ++interstitials; }
+    bool ShowRewardedAd(const std::string& type, int amount) override {
+        rewarded.emplace_back(type, amount);
+        return rewardedReady;
+    }
+    bool IsRewardedAd(bool) override { return rewardedReady; }
+    void LogEvent(const std::string& event) override { events.push_back(event); }
 
     bool rewardedReady = false;
     int interstitials = 0;
     std::vector<std::pair<std::string, int>> rewarded;
     std::vector<std::string> events;
+};
 
-  private:
-    Device& device_;
+// Stands in for the connection manager's kicked flag.
+struct RecordedKick final : Object, KickedFlagPort {
+    bool kicked = false;
+    void MarkKicked() override { kicked = true; }
 };
 
 struct MatchHud {

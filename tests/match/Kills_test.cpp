@@ -134,8 +134,8 @@ TEST_F(CreatureDeaths, TheRoomClosesToNewPlayersAfterTheSecondMainMonster) {
 TEST_F(CreatureDeaths, AnalyticsNameTheTitleOnTheMasterAndTheNameElsewhere) {
     Die(Make("Golem", bigFootType::Monster), 1);
     Die(Make("Bear", bigFootType::Animal), 1);
-    EXPECT_EQ(world.seams(0).analytics, std::vector<std::string>{"COOP_GolemTitle_dead"});
-    EXPECT_EQ(world.seams(1).analytics,
+    EXPECT_EQ(world.providers(0).analytics, std::vector<std::string>{"COOP_GolemTitle_dead"});
+    EXPECT_EQ(world.providers(1).analytics,
               (std::vector<std::string>{"COOP_Golem_dead", "COOP_Bear_dead"}));
 }
 
@@ -171,8 +171,8 @@ TEST_P(Assistance, AHunterWithDamageIsPaidThreeSecondsLaterTheKillerAndOthersAre
     const std::string text =
         "Received " + std::to_string(c.reward) + " Coins For Assistance In Killing " + c.name;
     EXPECT_EQ(world.Coins(1), Constants::defaultCoins + c.reward);
-    EXPECT_EQ(world.seams(1).notifications, (std::vector<std::pair<std::string, std::string>>{
-                                                {std::string(c.name) + " killed", text}}));
+    EXPECT_EQ(world.providers(1).notifications, (std::vector<std::pair<std::string, std::string>>{
+                                                    {std::string(c.name) + " killed", text}}));
     EXPECT_EQ(world.Run(1).monsterKilledCash, c.reward);
     EXPECT_EQ(world.Run(1).*(c.tally), 1);
     bool sideMessage = false;
@@ -191,10 +191,10 @@ TEST_P(Assistance, AHunterWithDamageIsPaidThreeSecondsLaterTheKillerAndOthersAre
     EXPECT_EQ(world.Run(2).monsterKilledCash, c.killCoins);
     EXPECT_EQ(world.Run(2).*(c.tally), 1);
     // No assistance notice; its game quest for the monster needs three kills.
-    EXPECT_TRUE(world.seams(2).notifications.empty());
+    EXPECT_TRUE(world.providers(2).notifications.empty());
     // Device 0 neither hit nor killed it.
     EXPECT_EQ(world.Coins(0), Constants::defaultCoins);
-    EXPECT_TRUE(world.seams(0).notifications.empty());
+    EXPECT_TRUE(world.providers(0).notifications.empty());
     EXPECT_EQ(world.Run(0).*(c.tally), 0);
 
     // Device 0 never hit it while its quest asked for it: a new quest is drawn.
@@ -228,7 +228,7 @@ TEST_F(CreatureDeaths, AMainMonsterWithAnotherNamePaysNothing) {
     Die(mad, 0);
     world.Advance(3.1);
     EXPECT_EQ(world.Coins(1), Constants::defaultCoins);
-    EXPECT_TRUE(world.seams(1).notifications.empty());
+    EXPECT_TRUE(world.providers(1).notifications.empty());
 }
 
 }  // namespace

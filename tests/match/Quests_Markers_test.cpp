@@ -137,14 +137,20 @@ TEST(QuestMarkers, TheNextListedWolfIsMarkedWhenTheMarkedOneDies) {
     EXPECT_EQ(m.markers.calls, calls) << "no wolf left: nothing happens";
 }
 
-TEST(QuestMarkers, WithoutMarkerHooksTheMatchSaysSo) {
+TEST(QuestMarkers, WithoutMarkersTheMatchSaysSoOncePerPhone) {
     QuestMatch m;
-    m.Creature("Bear", bigFootType::Animal);
+    CreatureAI& bear = m.Creature("Bear", bigFootType::Animal);
     DeviceScope scope(m.device());
-    QuestMarkers::Current() = QuestMarkers{};
+    ASSERT_TRUE(questMarkersPort.Unbind(m.markers));
     QuestData::QuestIndexInGame(4);
+    const int calls = m.markers.calls;
     m.manager()->EnableIndicaterForQuest();
-    EXPECT_TRUE(m.world.LogHas(0, "no quest markers", LogLevel::Warning));
+    m.manager()->EnableIndicaterForQuest();
+    m.manager()->EnableIndicater("Bear");
+    EXPECT_EQ(m.markers.calls, calls);
+    EXPECT_FALSE(m.markers.Marked(bear));
+    EXPECT_EQ(m.world.LogCount(0, "no quest markers", LogLevel::Warning), 1)
+        << "the missing markers are told once, not once per call";
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "match/AIManager.h"
 #include "match/HudWidgets.h"
 #include "match/PlayerProperties.h"
+#include "match/QuestMarkersPort.h"
 #include "quests/QuestData.h"
-#include "quests/QuestMarkers.h"
 #include "support/MatchWorld.h"
 
 namespace pinehunt::testing {
@@ -28,20 +28,20 @@ class QuestTestBot : public Component, public PopulationBot {
     std::string PopulationName() const override { return name(); }
 };
 
-struct MarkerRecorder {
+struct MarkerRecorder final : Object, QuestMarkersPort {
     std::map<const CreatureAI*, bool> creatures;  // last state switched
     std::map<const Component*, bool> bots;
     int calls = 0;
 
-    void Bind(QuestMarkers& markers) {
-        markers.SetCreatureIndicator = [this](CreatureAI& c, bool on) {
-            creatures[&c] = on;
-            ++calls;
-        };
-        markers.SetBotMarker = [this](Component& b, bool on) {
-            bots[&b] = on;
-            ++calls;
-        };
+    // Replaces the match content's markers on the current device.
+    void Bind() { questMarkersPort.Bind(*this, *this); }
+    void SetCreatureIndicator(CreatureAI& c, bool on) override {
+        creatures[&c] = on;
+        ++calls;
+    }
+    void SetBotMarker(Component& b, bool on) override {
+        bots[&b] = on;
+        ++calls;
     }
     bool Marked(const CreatureAI& c) const {
         auto it = creatures.find(&c);
@@ -65,7 +65,7 @@ class QuestMatch {
         content.dailyQuestData = daily;
         content.GameQuestData = game;
         ApplyQuestContent(*manager(), content);
-        markers.Bind(QuestMarkers::Current());
+        markers.Bind();
         World& w = world.device(0).world();
         BuildScope build(w);
         GameObject& populationObject = w.Create("Population");
@@ -130,7 +130,7 @@ class QuestMatch {
     int Coins() { return world.Coins(0); }
     Constants::RunValues& Run() { return world.Run(0); }
     const std::vector<std::pair<std::string, std::string>>& notifications() {
-        return world.seams(0).notifications;
+        return world.providers(0).notifications;
     }
     int NotificationsHeaded(const std::string& heading) {
         int n = 0;

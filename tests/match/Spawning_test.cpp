@@ -99,7 +99,7 @@ TEST(Equipping, TheEquippedWeaponIsGivenOneSecondAfterTheSpawnWithItsStoredCamou
     MatchWorldOptions options = MatchWorldOptions::With(1, true);
     options.weaponEquipped = 4;
     MatchWorld world(options);
-    world.seams(0).storedCamo = 5;
+    world.providers(0).storedCamo = 5;
     world.StartMatch();
     WeaponSet& weapons = *world.weapons(0);
     // StartMatch stops as soon as the avatar exists, well within the second.
@@ -108,19 +108,19 @@ TEST(Equipping, TheEquippedWeaponIsGivenOneSecondAfterTheSpawnWithItsStoredCamou
     EXPECT_TRUE(weapons.weapon(4)->haveWeapon);
     EXPECT_EQ(weapons.currentWeapon, 4);
     EXPECT_EQ(weapons.totalWeapons, 1);
-    EXPECT_EQ(world.seams(0).camo[weapons.weapon(4)], 5);
+    EXPECT_EQ(world.providers(0).camo[weapons.weapon(4)], 5);
 }
 
 TEST(Equipping, TheWeaponTestOfferWinsOverTheEquippedWeapon) {
     MatchWorld world(MatchWorldOptions::With(1, true));
-    world.seams(0).testWeapon = MatchSeams::TestWeapon{7, 3};
+    world.providers(0).testWeapon = WeaponTestOfferPort::TestWeapon{7, 3};
     world.StartMatch();
     world.Advance(1.1);
     WeaponSet& weapons = *world.weapons(0);
     EXPECT_TRUE(weapons.weapon(7)->haveWeapon);
     EXPECT_FALSE(weapons.weapon(1)->haveWeapon);
     EXPECT_EQ(weapons.currentWeapon, 7);
-    EXPECT_EQ(world.seams(0).camo[weapons.weapon(7)], 3);
+    EXPECT_EQ(world.providers(0).camo[weapons.weapon(7)], 3);
 }
 
 struct KeptWeaponsCase {
@@ -137,7 +137,7 @@ TEST_P(EquippingAfterRevive, TheKeptWeaponsComeBackWithTheirCamouflagesAndTheFir
     MatchWorld world(MatchWorldOptions::With(2, true));
     world.StartMatch();
     world.Advance(1.1);
-    SeamRecorder& seams = world.seams(1);
+    ProviderRecorder& seams = world.providers(1);
     world.On(1, [&](NetworkClient&) {
         WeaponSet& weapons = *world.weapons(1);
         weapons.ReleaseWeapon(1);

@@ -1,7 +1,7 @@
 // What the loadout sends into a match: a weapon bought and dressed in the menu is carried,
 // kept over a revive and dropped in its camouflage; the trial weapon is the one the match
-// equips. The match reaches the camouflages and the trial through its hooks, bound here as
-// the scene content binds them.
+// equips. The match reaches the camouflages and the trial through its ports, which the
+// match scene binds.
 
 #include "../support/MatchWorld.h"
 #include "LoadoutTestSupport.h"
@@ -16,21 +16,6 @@ namespace {
 
 constexpr int kBoughtWeapon = 2;  // menu weapon 2 is match slot 2
 constexpr int kCamo = 3;          // "camo_snow"
-
-// As the match scene binds the hooks.
-void BindLoadoutHooks(MatchSeams& seams) {
-    seams.AppliedCamo = LoadoutMatchBinding::AppliedCamo;
-    seams.ApplyStoredCamo = LoadoutMatchBinding::ApplyStoredCamo;
-    seams.ApplyCamo = LoadoutMatchBinding::ApplyCamo;
-    seams.TestingWeapon = []() -> std::optional<MatchSeams::TestWeapon> {
-        const auto trial = LoadoutMatchBinding::Trial();
-        if (!trial) return std::nullopt;
-        return MatchSeams::TestWeapon{trial->gameplayWeaponIndex, trial->camoIndexToTest};
-    };
-    GameObject& remote = Device::current().world().Create("RemoteWeaponCamo");
-    Device::current().world().DontDestroyOnLoad(remote);
-    remote.AddComponent<RemoteWeaponCamo>();
-}
 
 std::string BodyMaterial(Weapon& weapon) {
     WeaponCamoApplyInfo* info = weapon.GetComponent<WeaponCamoApplyInfo>();
@@ -52,8 +37,6 @@ void InTheMenu(Device& d, Fn&& shop) {
 class LoadoutInTheMatch : public ::testing::Test {
   protected:
     void Start() {
-        for (size_t i = 0; i < world.size(); ++i)
-            world.On(i, [&](NetworkClient&) { BindLoadoutHooks(MatchSeams::Current()); });
         world.StartMatch();
         world.Advance(1.1);  // weapons equipped
     }
@@ -65,6 +48,7 @@ class LoadoutInTheMatch : public ::testing::Test {
     MatchWorld world{[] {
         MatchWorldOptions o = MatchWorldOptions::With(2, true);
         o.coins = 20000;
+        o.loadout = true;
         o.beforeMatch = [](Device& d, int index) {
             if (index != 1) return;
             InTheMenu(d, [](LoadoutPanels& p) {
@@ -144,6 +128,7 @@ TEST_F(LoadoutInTheMatch, TheDeadHuntersWeaponIsDroppedAndGivenBackInItsCamoufla
 
 TEST(LoadoutTrialInTheMatch, TheTrialWeaponIsEquippedInItsCamouflage) {
     MatchWorldOptions o = MatchWorldOptions::With(1, true);
+    o.loadout = true;
     int offeredSlot = -1;
     int offeredCamo = -1;
     o.beforeMatch = [&](Device& d, int) {
@@ -157,7 +142,6 @@ TEST(LoadoutTrialInTheMatch, TheTrialWeaponIsEquippedInItsCamouflage) {
         });
     };
     MatchWorld world(o);
-    world.On(0, [&](NetworkClient&) { BindLoadoutHooks(MatchSeams::Current()); });
     world.StartMatch();
     world.Advance(1.1);
     ASSERT_GE(offeredSlot, 1);

@@ -1,4 +1,5 @@
 #include "profile/Constants.h"
+#include "profile/CoinLedger.h"
 
 #include <gtest/gtest.h>
 
@@ -237,17 +238,17 @@ TEST(ProfileWeapons, EquipStatusReadsBack) {
 TEST(ProfileCoins, AdditionSaturatesInsteadOfWrapping) {
     TestDevice t;
     Constants::Coins(INT_MAX - 5);
-    Constants::AddCoins(100);
+    EXPECT_EQ(CoinLedger::Change(100, CoinReason::Reward), 5);
     EXPECT_EQ(Constants::Coins(), INT_MAX);
-    Constants::AddCoins(INT_MAX);
+    EXPECT_EQ(CoinLedger::Change(INT_MAX, CoinReason::Reward), 0);
     EXPECT_EQ(Constants::Coins(), INT_MAX);
 
     Constants::Coins(10);
-    Constants::AddCoins(INT_MIN);
+    EXPECT_EQ(CoinLedger::Change(INT_MIN, CoinReason::Reward), -10);
     EXPECT_EQ(Constants::Coins(), 0) << "a balance never goes below 0";
-    Constants::AddCoins(-1);
+    CoinLedger::Change(-1, CoinReason::Reward);
     EXPECT_EQ(Constants::Coins(), 0);
-    Constants::AddCoins(250);
+    CoinLedger::Change(250, CoinReason::Reward);
     EXPECT_EQ(Constants::Coins(), 250);
 }
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "content/PopupContent.h"
 #include "platform/engine/ui/Text.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
+#include "profile/RewardPorts.h"
 #include "services/GenericPopup.h"
 #include "support/TestDevice.h"
 
@@ -17,36 +20,48 @@ namespace {
 using testing::TestDevice;
 
 // Stands in for the match manager, player, HUD, menu and weapon-test offer: binds every
-// reward slot and writes down what it was asked to do.
-class TargetProbe : public Component {
+// reward port and listens to the coin ledger while enabled, and writes down what it was
+// asked to do and told.
+class TargetProbe : public Component,
+                    public MatchRewardsPort,
+                    public HealRewardPort,
+                    public HudRewardsPort,
+                    public MenuRewardsPort,
+                    public WeaponTestRewardPort,
+                    public CoinListener {
   public:
     std::vector<std::string> calls;
 
     void OnEnable() override {
-        RewardTargets& t = RewardTargets::Current();
-        t.ReviveMe.Bind(*this, [this] { calls.push_back("ReviveMe"); });
-        t.RewardedAmo.Bind(*this, [this](bool grenades) {
-            calls.push_back(grenades ? "RewardedAmo(true)" : "RewardedAmo(false)");
-        });
-        t.HealPlayer.Bind(
-            *this, [this](int hp) { calls.push_back("HealPlayer(" + std::to_string(hp) + ")"); });
-        t.HideHealOffers.Bind(*this, [this] { calls.push_back("HideHealOffers"); });
-        t.OnFreeCoins.Bind(*this, [this] { calls.push_back("OnFreeCoins"); });
-        t.ShowTestWeaponUnlocked.Bind(*this, [this] { calls.push_back("ShowTestWeaponUnlocked"); });
-        t.RefreshCoins.Bind(*this, [this] { calls.push_back("RefreshCoins"); });
-        t.UseTestingWeapon.Bind(*this, [this] { calls.push_back("UseTestingWeapon"); });
+        matchRewardsPort.Bind(*this, *this);
+        healRewardPort.Bind(*this, *this);
+        hudRewardsPort.Bind(*this, *this);
+        menuRewardsPort.Bind(*this, *this);
+        weaponTestRewardPort.Bind(*this, *this);
+        CoinLedger::Subscribe(*this, *this);
     }
     void OnDisable() override {
-        RewardTargets& t = RewardTargets::Current();
-        t.ReviveMe.Unbind(*this);
-        t.RewardedAmo.Unbind(*this);
-        t.HealPlayer.Unbind(*this);
-        t.HideHealOffers.Unbind(*this);
-        t.OnFreeCoins.Unbind(*this);
-        t.ShowTestWeaponUnlocked.Unbind(*this);
-        t.RefreshCoins.Unbind(*this);
-        t.UseTestingWeapon.Unbind(*this);
+        matchRewardsPort.Unbind(*this);
+        healRewardPort.Unbind(*this);
+        hudRewardsPort.Unbind(*this);
+        menuRewardsPort.Unbind(*this);
+        weaponTestRewardPort.Unbind(*this);
+        CoinLedger::Unsubscribe(*this);
     }
+
+    void ReviveMe() override { calls.push_back("ReviveMe"); }
+    void RewardedAmo(bool grenades) override {
+        calls.push_back(grenades ? "RewardedAmo(true)" : "RewardedAmo(false)");
+    }
+    void HealPlayer(int hp) override { calls.push_back("HealPlayer(" + std::to_string(hp) + ")"); }
+    void HideHealOffers() override { calls.push_back("HideHealOffers"); }
+    void OnFreeCoins() override { calls.push_back("OnFreeCoins"); }
+    void ShowTestWeaponUnlocked() override { calls.push_back("ShowTestWeaponUnlocked"); }
+    void OnCoinsChanged(const CoinChange& c) override {
+        calls.push_back(
+            fmt::format("coins {:+d} ({}) {}", c.amount, c.balance, CoinReasonName(c.reason)));
+    }
+    void UseTestingWeapon() override { calls.push_back("UseTestingWeapon"); }
 };
 
 struct Shown {
@@ -99,7 +114,7 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
         {"free_coins", 2000, {"OnFreeCoins"}, {}, false, 0, 0},
         {"doubleReward",
          750,
-         {"RefreshCoins"},
+         {"coins +750 (1750) double-reward"},
          {"popup", "CONGRATULATIONS", "750 Extra Coins Given Successfully."},
          false,
          750,
@@ -136,9 +151,9 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
         SCOPED_TRACE(c.type);
         for (auto& p : popups_->popups)
             p.panel->SetActive(false);
+        Constants::Coins(1000);
         probe_->calls.clear();
         rewardEvents_ = 0;
-        Constants::Coins(1000);
 
         Constants::RewardedAd(c.type, c.reward);
 
@@ -230,53 +245,54 @@ TEST(RewardDispatchWithoutPopups, LogsAndStillGrants) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST(RewardTargetSlots, AbsentUntilBoundAndAfterTheOwnerIsGone) {
+TEST(RewardPorts, AbsentUntilBoundAndAfterTheOwnerIsDisabledOrGone) {
     TestDevice t;
-    RewardTarget<int> slot;
-    int got = 0;
-    EXPECT_FALSE(slot.present());
-    EXPECT_FALSE(slot(5));
-
+    EXPECT_FALSE(healRewardPort.Bound());
     GameObject& owner = t.world().Create("owner");
-    Component& component = owner.AddComponent<TargetProbe>();
+    TargetProbe& probe = owner.AddComponent<TargetProbe>();
     GameObject& other = t.world().Create("other");
-    Component& otherComponent = other.AddComponent<TargetProbe>();
-    slot.Bind(component, [&](int v) { got = v; });
-    EXPECT_TRUE(slot(5));
-    EXPECT_EQ(got, 5);
+    TargetProbe& stranger = other.AddComponent<TargetProbe>();  // binds last, so it holds them
+    ASSERT_TRUE(healRewardPort.BoundBy(stranger));
+    stranger.setEnabled(false);
+    EXPECT_FALSE(healRewardPort.Bound()) << "a disabled provider is not asked";
+    probe.setEnabled(false);
+    probe.setEnabled(true);
+    Constants::RewardedAd("rewardedHealth", 0);
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"HealPlayer(300)", "HideHealOffers"}));
 
-    slot.Unbind(otherComponent);
-    EXPECT_TRUE(slot.present()) << "only the binder unbinds";
+    stranger.setEnabled(true);
+    ASSERT_TRUE(healRewardPort.BoundBy(stranger));
+    EXPECT_TRUE(stranger.calls.empty());
+    EXPECT_FALSE(healRewardPort.Unbind(probe)) << "only the binder unbinds";
+    EXPECT_TRUE(healRewardPort.BoundBy(stranger));
 
-    Destroy(owner);
+    Destroy(other);
     t.Frame();
-    EXPECT_FALSE(slot.present());
-    EXPECT_FALSE(slot(9));
-    EXPECT_EQ(got, 5);
+    EXPECT_FALSE(healRewardPort.Bound()) << "a destroyed binder reads as unbound";
+    Constants::RewardedAd("rewardedHealth", 0);
+    EXPECT_EQ(probe.calls.size(), 2u);
 }
 
-TEST(RewardTargetSlots, EachDeviceHasItsOwn) {
+TEST(RewardPorts, EachDeviceHasItsOwn) {
     DeviceRunner runner;
     Device& a = runner.AddDevice("a");
     Device& b = runner.AddDevice("b");
-    int revived = 0;
+    TargetProbe* probe = nullptr;
     {
         DeviceScope scope(a);
-        GameObject& o = a.world().Create("manager");
-        Component& c = o.AddComponent<TargetProbe>();
-        RewardTargets::Current().ReviveMe.Bind(c, [&] { ++revived; });
+        probe = &a.world().Create("manager").AddComponent<TargetProbe>();
     }
     {
         DeviceScope scope(b);
-        EXPECT_FALSE(RewardTargets::Current().ReviveMe.present());
+        EXPECT_FALSE(matchRewardsPort.Bound());
         Constants::RewardedAd("continue", 0);
     }
-    EXPECT_EQ(revived, 0);
+    EXPECT_TRUE(probe->calls.empty());
     {
         DeviceScope scope(a);
         Constants::RewardedAd("continue", 0);
     }
-    EXPECT_EQ(revived, 1);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"ReviveMe", "HideHealOffers"}));
 }
 
 }  // namespace

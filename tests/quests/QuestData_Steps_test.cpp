@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "QuestTestSupport.h"
+#include "profile/CoinLedger.h"
 #include "profile/Constants.h"
-#include "profile/RewardTargets.h"
 
 namespace pinehunt {
 namespace {
@@ -136,15 +136,22 @@ TEST(QuestReward, CoinsStopAtTheIntegerLimit) {
     EXPECT_EQ(Constants::Coins(), INT_MAX);
 }
 
-TEST(QuestReward, TheMenuCoinDisplayIsRefreshedWhenThereIsOne) {
+TEST(QuestReward, TheCoinLedgerTellsItsListenersOfTheReward) {
     QuestDevice t;
     auto set = MakeSet("Game", 1);
-    GameObject& display = t.world().Create("Coins");
-    Component& owner = display.AddComponent<Text>();
-    int refreshed = 0;
-    RewardTargets::Current().RefreshCoins.Bind(owner, [&refreshed] { ++refreshed; });
+    struct CoinDisplay final : Component, CoinListener {
+        std::vector<CoinChange> told;
+        void OnCoinsChanged(const CoinChange& change) override { told.push_back(change); }
+    };
+    CoinDisplay& display = t.world().Create("Coins").AddComponent<CoinDisplay>();
+    CoinLedger::Subscribe(display, display);
+    const int before = Constants::Coins();
     set->SetRewardGiven(0);
-    EXPECT_EQ(refreshed, 1);
+    ASSERT_EQ(display.told.size(), 1u);
+    EXPECT_EQ(display.told[0].reason, CoinReason::Quest);
+    EXPECT_EQ(display.told[0].amount, Constants::Coins() - before);
+    EXPECT_GT(display.told[0].amount, 0);
+    EXPECT_EQ(display.told[0].balance, Constants::Coins());
 }
 
 struct OrderCase {

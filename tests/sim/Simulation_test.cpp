@@ -18,6 +18,11 @@ SimulationSummary Play(uint64_t seed, std::vector<std::string>* events = nullptr
     return match.Finish();
 }
 
+int64_t Amount(const std::map<std::string, int64_t>& byReason, const char* reason) {
+    auto it = byReason.find(reason);
+    return it == byReason.end() ? 0 : it->second;
+}
+
 int Kills(const DeviceSummary& d, const char* key) {
     auto it = d.kills.find(key);
     return it == d.kills.end() ? 0 : it->second;
@@ -38,7 +43,32 @@ TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
         EXPECT_EQ(d.summaryBearCoins, 500 * Kills(d, "KillBear"));
         EXPECT_EQ(d.summaryWolfCoins, 500 * Kills(d, "KillWolf"));
         EXPECT_EQ(d.summaryFeralPigCoins, 250 * Kills(d, "KillFeralPig"));
+        // Every coin change went through the ledger: its entries add up to the change of
+        // the balance, what they spent is what the autopilot paid, by reason.
+        EXPECT_EQ(d.ledgerEarned() - d.ledgerSpent(), d.coinsAtEnd - d.coinsAtStart);
+        EXPECT_EQ(d.ledgerSpent(), d.coinsSpent);
+        EXPECT_EQ(d.ledgerEarned(), d.coinsEarned());
+        EXPECT_EQ(Amount(d.spentByReason, "revive"), 2000 * d.revives);
+        EXPECT_EQ(Amount(d.spentByReason, "revive") + Amount(d.spentByReason, "heal") +
+                      Amount(d.spentByReason, "ammunition"),
+                  d.ledgerSpent())
+            << "the autopilot buys revives, heals and ammunition only";
+        EXPECT_GT(Amount(d.earnedByReason, "kill") + Amount(d.earnedByReason, "assistance") +
+                      Amount(d.earnedByReason, "quest"),
+                  0);
+        EXPECT_EQ(d.earnedByReason.count("set") + d.spentByReason.count("set"), 0u)
+            << "nothing sets the balance outright during a match";
     }
+    int coinLines = 0;
+    for (const std::string& e : events) {
+        if (e.find(" coins ") == std::string::npos) continue;
+        ++coinLines;
+        const std::string reason = e.substr(e.rfind(' ') + 1);
+        EXPECT_TRUE(reason == "kill" || reason == "assistance" || reason == "quest" ||
+                    reason == "revive" || reason == "heal" || reason == "ammunition")
+            << e;
+    }
+    EXPECT_GT(coinLines, 0);
     EXPECT_GE(first.monstersKilled, 2);
     EXPECT_TRUE(first.roomClosed);
     EXPECT_FALSE(events.empty());

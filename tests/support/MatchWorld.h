@@ -4,7 +4,7 @@
 // "Menu"), joined into one room (device 0 creates it and is master) and playing the match
 // scene, whose match manager carries the authored quest content (data/quests.json) as in
 // a real match. Each device's optional providers (ad manager, analytics, population,
-// camouflages, notifications, ...) are stood in for by a SeamRecorder that records what
+// camouflages, notifications, ...) are stood in for by a ProviderRecorder that records what
 // the match asked of them, so a test sees exactly what the game would have shown or
 // logged.
 
@@ -21,10 +21,12 @@
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
 #include "match/GameManager.h"
-#include "match/MatchSeams.h"
+#include "match/LobbyPorts.h"
 #include "match/NetworkPlayer.h"
+#include "match/PopulationPort.h"
 #include "match/PropertiesKeys.h"
 #include "match/UIManager.h"
+#include "match/WeaponPorts.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/FirstPersonBody.h"
@@ -36,12 +38,24 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
 #include "quests/QuestData.h"
+#include "services/AdsPort.h"
+#include "services/AnalyticsPort.h"
 
 namespace pinehunt::testing {
 
-// What one device's stand-in providers were asked, and what they answer.
-struct SeamRecorder {
-    bool adManager = true;       // the ad manager exists (ShowAds bound)
+// What one device's stand-in providers were asked, and what they answer. Bound to the
+// device's ports when the device is added (the ad manager and analytics only with
+// `adManager`), for as long as the world lives.
+struct ProviderRecorder final : Object,
+                                AdsPort,
+                                AnalyticsPort,
+                                PopulationPort,
+                                WeaponTestOfferPort,
+                                CamouflagePort,
+                                NotificationsPort,
+                                KickedFlagPort {
+    bool adManager = true;       // the ad manager exists (read when the device is added)
+    bool loadout = false;        // the scene's loadout serves camouflages and the trial
     bool rewardedReady = false;  // a rewarded ad is ready
     std::vector<std::string> analytics;
     std::vector<std::pair<std::string, std::string>> notifications;
@@ -49,39 +63,52 @@ struct SeamRecorder {
     int interstitials = 0;
     std::vector<int> ranAway;
     bool kicked = false;
-    std::optional<MatchSeams::TestWeapon> testWeapon;
+    std::optional<TestWeapon> testWeapon;
     std::map<const Weapon*, int> camo;         // applied camouflage per weapon
     int storedCamo = 0;                        // what ApplyCamoWeapon() applies
     std::map<int, Ref<CreatureAI>> creatures;  // population slots
 
-    void Bind(MatchSeams& seams) {
-        seams = MatchSeams{};
+    void BindPorts() {
         if (adManager) {
-            seams.ShowAds = [this](bool) { ++interstitials; };
-            seams.ShowRewardedAd = [this](const std::string& t, int a) {
-                rewardedAds.emplace_back(t, a);
-            };
-            seams.IsRewardedAdReady = [this] { return rewardedReady; };
-            seams.LogAnalyticsEvent = [this](const std::string& e) { analytics.push_back(e); };
+            adsPort.Bind(*this, *this);
+            analyticsPort.Bind(*this, *this);
         }
-        seams.CreatureInSlot = [this](int slot) -> CreatureAI* {
-            auto it = creatures.find(slot);
-            return it == creatures.end() ? nullptr : it->second.get();
-        };
-        seams.RunAway = [this](int slot) { ranAway.push_back(slot); };
-        seams.TestingWeapon = [this] { return testWeapon; };
-        seams.AppliedCamo = [this](Weapon& w) -> std::optional<int> {
-            auto it = camo.find(&w);
-            if (it == camo.end()) return std::nullopt;
-            return it->second;
-        };
-        seams.ApplyStoredCamo = [this](Weapon& w) { camo[&w] = storedCamo; };
-        seams.ApplyCamo = [this](Weapon& w, int c) { camo[&w] = c; };
-        seams.AddNoticification = [this](const std::string& h, const std::string& d) {
-            notifications.emplace_back(h, d);
-        };
-        seams.MarkKicked = [this] { kicked = true; };
+        populationPort.Bind(*this, *this);
+        if (!loadout) {
+            weaponTestOfferPort.Bind(*this, *this);
+            camouflagePort.Bind(*this, *this);
+        }
+        notificationsPort.Bind(*this, *this);
+        kickedFlagPort.Bind(*this, *this);
     }
+
+    void ShowAds(bool) override { ++interstitials; }
+    bool ShowRewardedAd(const std::string& type, int amount) override {
+        rewardedAds.emplace_back(type, amount);
+        return rewardedReady;
+    }
+    bool IsRewardedAd(bool) override { return rewardedReady; }
+    void LogEvent(const std::string& event) override { analytics.push_back(event); }
+    CreatureAI* CreatureInSlot(int slot) const override {
+        auto it = creatures.find(slot);
+        return it == creatures.end() ? nullptr : it->second.get();
+    }
+    void RunAwayInSlot(int slot) override { ranAway.push_back(slot); }
+    void SendDataToBeSynced(PlayerRef) override {}
+    void ResetBots() override {}
+    void RestartBots() override {}
+    std::optional<TestWeapon> TestingWeapon() override { return testWeapon; }
+    std::optional<int> AppliedCamo(Weapon& w) override {
+        auto it = camo.find(&w);
+        if (it == camo.end()) return std::nullopt;
+        return it->second;
+    }
+    void ApplyStoredCamo(Weapon& w) override { camo[&w] = storedCamo; }
+    void ApplyCamo(Weapon& w, int c) override { camo[&w] = c; }
+    void AddNoticification(const std::string& h, const std::string& d) override {
+        notifications.emplace_back(h, d);
+    }
+    void MarkKicked() override { kicked = true; }
 };
 
 // Loads the match scene when the room is joined, as the menu does: the scene load holds
@@ -111,6 +138,8 @@ struct MatchWorldOptions {
     // The real population manager in the scene; the match's own tests put in the creatures
     // they need instead (MakeCreature).
     bool population = false;
+    // The real loadout in the scene instead of the stand-in camouflages and trial offer.
+    bool loadout = false;
     // Called per device (current) before it loads the match scene.
     std::function<void(Device&, int index)> beforeMatch;
 };
@@ -147,14 +176,16 @@ class MatchWorld {
         c.settings().fixedRegion = "eu";
         c.SetNickName("player-" + name);
         RegisterMatchContent(d);
-        RegisterGamePlayScene(d, MatchManagerOptions{.population = options_.population});
+        RegisterGamePlayScene(
+            d, MatchManagerOptions{.population = options_.population, .loadout = options_.loadout});
         d.scenes().Register("Menu", 1, [](World&) {});
         Constants::IsGameplayTutorialComplete(options_.tutorialComplete);
         Constants::Coins(options_.coins);
         Constants::CharacterEquipped(options_.characterEquipped);
         Constants::CurrentWeaponEquipped(options_.weaponEquipped);
-        recorders_.push_back(std::make_unique<SeamRecorder>());
-        recorders_.back()->Bind(MatchSeams::Current());
+        recorders_.push_back(std::make_unique<ProviderRecorder>());
+        recorders_.back()->loadout = options_.loadout;
+        recorders_.back()->BindPorts();
         return d;
     }
 
@@ -191,7 +222,7 @@ class MatchWorld {
     }
 
     size_t size() const { return runner->devices().size(); }
-    SeamRecorder& seams(size_t i) { return *recorders_.at(i); }
+    ProviderRecorder& providers(size_t i) { return *recorders_.at(i); }
     int actor(size_t i) { return client(i).localActor(); }
 
     GameManager* manager(size_t i) {
@@ -277,7 +308,7 @@ class MatchWorld {
         c.myIndex = slot;
         c.startingHealth = health;
         c.currentHealth = health;
-        if (slot >= 0) seams(i).creatures[slot] = Ref<CreatureAI>(c);
+        if (slot >= 0) providers(i).creatures[slot] = Ref<CreatureAI>(c);
         return c;
     }
 
@@ -312,6 +343,13 @@ class MatchWorld {
     bool LogHas(size_t i, std::string_view fragment, LogLevel level = LogLevel::Info) {
         return device(i).log().Contains(fragment, level);
     }
+    // How many entries of exactly `level` on device i hold `fragment`.
+    int LogCount(size_t i, std::string_view fragment, LogLevel level) {
+        int n = 0;
+        for (const LogEntry& e : device(i).log().entries())
+            if (e.level == level && e.message.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
 
     void Advance(double seconds) { runner->Advance(seconds); }
     bool AdvanceUntil(const std::function<bool()>& predicate, double maxSeconds = 5) {
@@ -324,7 +362,7 @@ class MatchWorld {
 
   private:
     MatchWorldOptions options_;
-    std::vector<std::unique_ptr<SeamRecorder>> recorders_;
+    std::vector<std::unique_ptr<ProviderRecorder>> recorders_;
 };
 
 }  // namespace pinehunt::testing

@@ -14,8 +14,12 @@
 //   "none"/false/0. The first Get() on a device that finds nothing bound logs once, naming
 //   what is missing; later calls on that device stay quiet until a provider binds again.
 // - Find(): the provider or nullptr, never logging; for callers whose step is optional.
+// - FindOrReport(): the provider, or nullptr after the same once-per-device log as Get();
+//   for a caller that skips its own work too (a random draw, say) when nothing is bound.
+// - BoundBy(binder): the port is bound, by `binder`.
 //
-// Scene builders bind ports (content is the one place that wires providers to callers).
+// Scene builders wire providers to callers between layers (content is the one place that
+// does); a provider that is itself a component binds for itself while it is enabled.
 // All calls run on the main loop with the device current; a provider may call back into
 // the caller (the port holds no lock and takes no copy).
 
@@ -67,6 +71,12 @@ class Port {
     }
 
     bool Bound() const { return Live(slot_.get()); }
+    // True while `binder`'s binding holds: a component that may or may not have bound the
+    // port (only the local one of several) asks before it unbinds.
+    bool BoundBy(const Object& binder) const {
+        const Slot& slot = slot_.get();
+        return Live(slot) && slot.binder == &binder;
+    }
 
     Interface* Find() const {
         Slot& slot = slot_.get();
@@ -74,14 +84,20 @@ class Port {
     }
 
     Interface& Get() const {
+        if (Interface* provider = FindOrReport()) return *provider;
         Slot& slot = slot_.get();
-        if (Live(slot)) return *slot.provider;
+        if (!slot.null) slot.null = std::make_shared<Null>();
+        return *slot.null;
+    }
+
+    Interface* FindOrReport() const {
+        Slot& slot = slot_.get();
+        if (Live(slot)) return slot.provider;
         if (!slot.warnedMissing) {
             slot.warnedMissing = true;
             Log::Warning("no {} on this device: its steps are skipped", what_);
         }
-        if (!slot.null) slot.null = std::make_shared<Null>();
-        return *slot.null;
+        return nullptr;
     }
 
     const char* what() const { return what_; }

@@ -54,6 +54,8 @@ TEST(Port, OnlyTheBinderUnbinds) {
     auto& stranger = device.world().Create("stranger").AddComponent<GreeterComponent>();
     g_greeterPort.Bind(provider, provider);
 
+    EXPECT_TRUE(g_greeterPort.BoundBy(provider));
+    EXPECT_FALSE(g_greeterPort.BoundBy(stranger));
     EXPECT_FALSE(g_greeterPort.Unbind(stranger));
     EXPECT_TRUE(g_greeterPort.Bound());
     EXPECT_EQ(g_greeterPort.Get().Greet(), 1);
@@ -62,6 +64,7 @@ TEST(Port, OnlyTheBinderUnbinds) {
 
     EXPECT_TRUE(g_greeterPort.Unbind(provider));
     EXPECT_FALSE(g_greeterPort.Bound());
+    EXPECT_FALSE(g_greeterPort.BoundBy(provider));
     EXPECT_EQ(g_greeterPort.Get().Greet(), 0);
     EXPECT_EQ(provider.greetings, 1);
 }
@@ -80,6 +83,18 @@ TEST(Port, ADestroyedBinderReadsAsUnboundAndWarnsAgainOnce) {
     EXPECT_EQ(g_greeterPort.Get().Greet(), 0);
     EXPECT_EQ(g_greeterPort.Get().Greet(), 0);
     EXPECT_EQ(MissingWarnings(device.device()), 2);  // once before the binding, once after
+}
+
+TEST(Port, FindOrReportAnswersNothingAndWarnsOnceLikeGet) {
+    TestDevice device;
+    EXPECT_EQ(g_greeterPort.FindOrReport(), nullptr);
+    EXPECT_EQ(g_greeterPort.FindOrReport(), nullptr);
+    g_greeterPort.Get();
+    EXPECT_EQ(MissingWarnings(device.device()), 1) << "one warning for both forms";
+    auto& provider = device.world().Create("provider").AddComponent<GreeterComponent>();
+    g_greeterPort.Bind(provider, provider);
+    ASSERT_EQ(g_greeterPort.FindOrReport(), &provider);
+    EXPECT_EQ(MissingWarnings(device.device()), 1);
 }
 
 TEST(Port, EachDeviceHasItsOwnProvider) {

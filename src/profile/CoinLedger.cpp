@@ -1,0 +1,124 @@
+#include "profile/CoinLedger.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/DeviceLocal.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "profile/SaturatingMath.h"
+#include "profile/StoredKeys.h"
+
+namespace pinehunt {
+
+namespace {
+
+struct Subscription {
+    Ref<Object> owner;
+    const Object* ownerAddress = nullptr;  // to match Unsubscribe, also after destruction
+    CoinListener* listener = nullptr;
+};
+
+struct LedgerState {
+    std::vector<Subscription> subscriptions;
+    bool telling = false;
+};
+
+const DeviceLocal<LedgerState> g_ledger;
+
+void Tell(const CoinChange& change) {
+    LedgerState& state = g_ledger.get();
+    std::erase_if(state.subscriptions,
+                  [](const Subscription& s) { return s.owner.get() == nullptr; });
+    // A copy: a listener may subscribe or unsubscribe while it is told.
+    const std::vector<Subscription> listeners = state.subscriptions;
+    state.telling = true;
+    for (const Subscription& s : listeners) {
+        // An owner unsubscribed or destroyed by an earlier listener is not told.
+        const bool still = std::any_of(
+            state.subscriptions.begin(), state.subscriptions.end(), [&](const Subscription& t) {
+                return t.ownerAddress == s.ownerAddress && t.listener == s.listener;
+            });
+        if (still && s.owner.get() != nullptr) s.listener->OnCoinsChanged(change);
+    }
+    state.telling = false;
+}
+
+int32_t Store(int32_t target, CoinReason reason) {
+    if (g_ledger.get().telling) {
+        Fatal("coins changed while the coin ledger was telling its listeners");
+    }
+    const int32_t before = ProfileKeys::Coins.Read();
+    ProfileKeys::Coins.Write(target);
+    const int32_t after = ProfileKeys::Coins.Read();
+    const int32_t applied = static_cast<int32_t>(static_cast<int64_t>(after) - before);
+    if (applied != 0) Tell(CoinChange{applied, after, reason});
+    return applied;
+}
+
+}  // namespace
+
+std::string_view CoinReasonName(CoinReason reason) {
+    switch (reason) {
+        case CoinReason::Kill:
+            return "kill";
+        case CoinReason::Assistance:
+            return "assistance";
+        case CoinReason::Quest:
+            return "quest";
+        case CoinReason::Reward:
+            return "reward";
+        case CoinReason::DoubleReward:
+            return "double-reward";
+        case CoinReason::FreeCoins:
+            return "free-coins";
+        case CoinReason::Revive:
+            return "revive";
+        case CoinReason::Heal:
+            return "heal";
+        case CoinReason::Ammunition:
+            return "ammunition";
+        case CoinReason::Grenades:
+            return "grenades";
+        case CoinReason::Purchase:
+            return "purchase";
+        case CoinReason::Set:
+            return "set";
+    }
+    return "unknown";
+}
+
+int32_t CoinLedger::Balance() {
+    return ProfileKeys::Coins.Read();
+}
+
+int32_t CoinLedger::Change(int32_t amount, CoinReason reason) {
+    return Store(SaturatingAdd(Balance(), amount), reason);
+}
+
+bool CoinLedger::Spend(int32_t price, CoinReason reason) {
+    if (price < 0) {
+        Log::Error("a price of {} coins ({}) is refused", price, CoinReasonName(reason));
+        return false;
+    }
+    if (Balance() < price) return false;
+    Store(Balance() - price, reason);
+    return true;
+}
+
+void CoinLedger::Set(int32_t value) {
+    Store(value, CoinReason::Set);
+}
+
+void CoinLedger::Subscribe(CoinListener& listener, const Object& owner) {
+    Unsubscribe(owner);
+    g_ledger.get().subscriptions.push_back(
+        Subscription{Ref<Object>(const_cast<Object*>(&owner)), &owner, &listener});
+}
+
+void CoinLedger::Unsubscribe(const Object& owner) {
+    std::erase_if(g_ledger.get().subscriptions,
+                  [&](const Subscription& s) { return s.ownerAddress == &owner; });
+}
+
+}  // namespace pinehunt
