@@ -6,22 +6,13 @@
 #include "match/NetworkPlayer.h"
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 
 namespace pinehunt {
-
-namespace {
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 // --- Hit path (the hunter's device) ----------------------------------------------------------
 

@@ -16,7 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "profile/Constants.h"
-#include "profile/SaturatingMath.h"
+#include "platform/engine/SaturatingMath.h"
 #include "quests/QuestData.h"
 #include "quests/QuestMarkers.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Prefs.h"
-#include "profile/SaturatingMath.h"
+#include "platform/engine/SaturatingMath.h"
 #include "profile/StoredKeys.h"
 
 namespace pinehunt {
