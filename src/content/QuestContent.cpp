@@ -122,13 +122,10 @@ std::shared_ptr<const QuestContent> ReadContent(const json& root) {
 
 QuestContentLoadResult ParseQuestContent(std::string_view text, std::string_view source) {
     QuestContentLoadResult result;
-    try {
-        const json root = json::parse(text);
-        result.content = ReadContent(root);
-    } catch (const json::parse_error& e) {
-        result.error = fmt::format("{}: not valid JSON: {}", source, e.what());
-    } catch (const std::exception& e) {
-        result.error = fmt::format("{}: {}", source, e.what());
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            text, source, [&](const json& root) { result.content = ReadContent(root); })) {
+        result.content = nullptr;
+        result.error = std::move(*error);
     }
     return result;
 }

@@ -16,6 +16,9 @@ using nlohmann::json;
 using JsonFields::FieldError;
 using JsonFields::ObjectReader;
 
+// A day: a longer idle limit is a typo.
+constexpr float kMaxAfkSeconds = 86400;
+
 zr_GameData::SceneInfo ReadScene(const json& value, std::string path) {
     ObjectReader r(value, std::move(path));
     zr_GameData::SceneInfo scene;
@@ -100,7 +103,7 @@ std::shared_ptr<zr_GameData> ReadGameData(const json& root) {
     d.AllScenes = ReadList<zr_GameData::SceneInfo>(r, "AllScenes", ReadScene);
     d.maxPlayersInRoom = static_cast<uint8_t>(r.Int("maxPlayersInRoom", 0, 255));
     d.GameVersion = r.String("GameVersion");
-    d.AFKTimeLimit = r.Float("AFKTimeLimit", 0);
+    d.AFKTimeLimit = r.Number("AFKTimeLimit", 0, kMaxAfkSeconds);
     d.m_GameModesAvailables =
         ReadList<zr_GameData::GameModesEnabled>(r, "m_GameModesAvailables", ReadMode);
     CheckModeOrder(d);
@@ -127,15 +130,10 @@ std::shared_ptr<zr_GameData> ReadGameData(const json& root) {
 
 GameDataLoadResult ParseGameData(std::string_view text, std::string_view source) {
     GameDataLoadResult result;
-    try {
-        const json root = json::parse(text.begin(), text.end());
-        result.data = ReadGameData(root);
-    } catch (const FieldError& e) {
-        result.error = fmt::format("{}: {}", source, e.what());
-    } catch (const json::parse_error& e) {
-        result.error = fmt::format("{}: not valid JSON ({})", source, e.what());
-    } catch (const json::exception& e) {
-        result.error = fmt::format("{}: {}", source, e.what());
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            text, source, [&](const json& root) { result.data = ReadGameData(root); })) {
+        result.data = nullptr;
+        result.error = std::move(*error);
     }
     return result;
 }

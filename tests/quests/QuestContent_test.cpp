@@ -66,7 +66,7 @@ struct BadCase {
 
 TEST(QuestContentFile, ABrokenFieldIsNamed) {
     const std::vector<BadCase> cases = {
-        {"missing set", [](json& j) { j.erase("GameQuestData"); }, "GameQuestData: missing"},
+        {"missing set", [](json& j) { j.erase("GameQuestData"); }, "GameQuestData: expected an object, found nothing"},
         {"daily prefix", [](json& j) { j["dailyQuestData"]["questPrefix"] = "Day"; },
          "dailyQuestData.questPrefix: must be \"Daily\""},
         {"game prefix clash", [](json& j) { j["GameQuestData"]["questPrefix"] = "Daily"; },
@@ -79,9 +79,10 @@ TEST(QuestContentFile, ABrokenFieldIsNamed) {
          [](json& j) { j["GameQuestData"]["questInfo"][3]["completeCounter"] = 2.5; },
          "GameQuestData.questInfo[3].completeCounter: expected a whole number"},
         {"text steps", [](json& j) { j["GameQuestData"]["questInfo"][3]["completeCounter"] = "5"; },
-         "GameQuestData.questInfo[3].completeCounter: expected a number"},
+         "GameQuestData.questInfo[3].completeCounter: expected a whole number from -100000 to 100000, "
+         "found \"5\""},
         {"negative coins", [](json& j) { j["dailyQuestData"]["questInfo"][2]["Rewardcash"] = -5; },
-         "dailyQuestData.questInfo[2].Rewardcash: expected a number from -1"},
+         "dailyQuestData.questInfo[2].Rewardcash: expected a whole number from -1 to 1000000, found -5"},
         {"camouflage without weapon",
          [](json& j) {
              json& q = j["GameQuestData"]["questInfo"][4];
@@ -95,17 +96,20 @@ TEST(QuestContentFile, ABrokenFieldIsNamed) {
              q["QuestLockedDescription"] = q["QuestLockedDecription"];
              q.erase("QuestLockedDecription");
          },
-         "GameQuestData.questInfo[1].QuestLockedDecription: missing"},
+         "GameQuestData.questInfo[1].QuestLockedDecription: expected a text, found nothing"},
         {"unknown field", [](json& j) { j["GameQuestData"]["questInfo"][1]["extra"] = 1; },
-         "GameQuestData.questInfo[1].extra: unknown field"},
+         "GameQuestData.questInfo[1].extra: expected one of the known fields (QuestLockedDecription, "
+         "QuestUnlockDescription, Rewardcash, chemoNumber, chemoWeaponNumber, completeCounter, "
+         "rewardImage, useOnlyOnce, weaponNumber), found an unknown field"},
         {"empty task",
          [](json& j) { j["dailyQuestData"]["questInfo"][0]["QuestLockedDecription"] = ""; },
-         "dailyQuestData.questInfo[0].QuestLockedDecription: must not be empty"},
+         "dailyQuestData.questInfo[0].QuestLockedDecription: expected a text that is not empty, found "
+         "\"\""},
         {"colour",
          [](json& j) {
              j["GameQuestData"]["questHeadingColor"] = json::array({1, 2, 0, 1});
          },
-         "GameQuestData.questHeadingColor: each channel"},
+         "GameQuestData.questHeadingColor[1]: expected a number from 0 to 1, found 2"},
         {"bear reward off the summary", [](json& j) { j["killRewards"]["bearKillReward"] = 400; },
          "killRewards.bearKillReward: must be 500"},
         {"pig reward off the summary", [](json& j) { j["killRewards"]["pigKillReward"] = 500; },
