@@ -8,6 +8,7 @@
 
 #include "content/GameContent.h"
 #include "content/MenuSummaryContent.h"
+#include "lobby/GameDataLoader.h"
 #include "match/GameManager.h"
 #include "match/MatchSeams.h"
 #include "match/NetworkPlayer.h"
@@ -195,6 +196,16 @@ bool MatchSimulation::JoinMatch(size_t i) {
 }
 
 bool MatchSimulation::Start() {
+    // A phone whose game settings are refused would only show as a phone that never gets
+    // into the match; the loader's own message says which file and field are wrong.
+    for (size_t i = 0; i < phones_.size(); ++i) {
+        DeviceScope scope(device(i));
+        const GameDataLoadResult settings = LoadGameDataResource();
+        if (!settings.ok()) {
+            error_ = settings.error;
+            return false;
+        }
+    }
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;
     }
