@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "support/TestNames.h"
 
 namespace pinehunt {
 namespace {
@@ -54,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--seed", "-1"}, "non-negative"}, BadArgs{{"--latency", "-5"}, "0 to 2000"},
         BadArgs{{"--json", ""}, "needs a file name"},
         BadArgs{{"--data-dir", ""}, "needs a directory"},
-        BadArgs{{"--mode", "single", "--players", "3"}, "one phone"}));
+        BadArgs{{"--mode", "single", "--players", "3"}, "one phone"}),
+    [](const ::testing::TestParamInfo<BadArgs>& info) {
+        std::string label;
+        for (const std::string& a : info.param.args)
+            label += (label.empty() ? "" : " ") + a;
+        return testing::TestName(label);
+    });
 
 }  // namespace
 }  // namespace pinehunt
