@@ -136,10 +136,21 @@ TEST(QuestContentFile, TextThatIsNotJsonOrAMissingFileIsReported) {
 }
 
 TEST(QuestContentFile, TheAuthoredTextRoundTrips) {
-    const QuestContentLoadResult result = ParseQuestContent(AuthoredJson().dump(), "x");
+    // A changed field in the text comes back changed: the loader reads every field it is
+    // given, not a copy of the shipped content.
+    json edited = AuthoredJson();
+    json& quest = edited["GameQuestData"]["questInfo"][7];
+    const int shippedWeapon = quest["weaponNumber"].get<int>();
+    quest["weaponNumber"] = shippedWeapon == 4 ? 5 : 4;
+    quest["Rewardcash"] = 1234;
+    quest["QuestUnlockDescription"] = "Bring back the lantern";
+    const QuestContentLoadResult result = ParseQuestContent(edited.dump(), "x");
     ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.content->GameQuestData->questInfo[7].weaponNumber,
-              SharedQuestContent().GameQuestData->questInfo[7].weaponNumber);
+    const QuestInfo& read = result.content->GameQuestData->questInfo[7];
+    EXPECT_EQ(read.weaponNumber, shippedWeapon == 4 ? 5 : 4);
+    EXPECT_EQ(read.Rewardcash, 1234);
+    EXPECT_EQ(read.QuestUnlockDescription, "Bring back the lantern");
+    EXPECT_EQ(SharedQuestContent().GameQuestData->questInfo[7].weaponNumber, shippedWeapon);
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST(NavMeshBuild, TheSameGeometryGivesTheSameMeshWhateverTheThreadCount) {
     const NavPath pa = nav.CalculatePath({-15, 0, -15}, {15, 0, 15});
     nav.SetNavMesh(b);
     const NavPath pb = nav.CalculatePath({-15, 0, -15}, {15, 0, 15});
+    EXPECT_EQ(pa.status, NavPathStatus::Complete);
+    EXPECT_EQ(pb.status, NavPathStatus::Complete);
+    ASSERT_GE(pa.corners.size(), 2u) << "a path has its start and its end at least";
     ASSERT_EQ(pa.corners.size(), pb.corners.size());
     for (size_t i = 0; i < pa.corners.size(); ++i)
         EXPECT_EQ(pa.corners[i], pb.corners[i]);
