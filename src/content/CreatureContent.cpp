@@ -19,6 +19,7 @@
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/creature/CreatureAnimation.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/net/AnimatorSync.h"
 #include "platform/net/NetworkView.h"
@@ -170,27 +171,6 @@ void Read(const Json& value, CreatureContent& content) {
     root.Finish();
 }
 
-std::shared_ptr<const AnimatorController> CreatureAnimatorController() {
-    // Immutable content shared by every creature of the process.
-    static const std::shared_ptr<const AnimatorController> controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->name = "creature";
-        using T = AnimatorParameterType;
-        for (const char* trigger :
-             {"Dead", "Hit", "Attack", "injured", "Bait Animation Stop", "Bait Animation"}) {
-            c->parameters.push_back({trigger, T::Trigger});
-        }
-        c->parameters.push_back({"isDead", T::Bool});
-        c->parameters.push_back({"injuredRecall", T::Bool});
-        c->parameters.push_back({"Combat State Active", T::Bool});
-        c->parameters.push_back({"Weapon Type State", T::Int});
-        c->parameters.push_back({"Speed", T::Float});
-        c->states.push_back({"Idle", 1, true});
-        return c;
-    }();
-    return controller;
-}
-
 }  // namespace
 
 const CreatureTemplate* CreatureContent::Find(std::string_view templateName) const {
@@ -239,7 +219,7 @@ GameObject& BuildCreature(World& world, const CreatureTemplate& t) {
     o.setLayer(t.layer);
     o.AddComponent<NetworkView>();
     o.AddComponent<TransformSync>();
-    o.AddComponent<Animator>(CreatureAnimatorController());
+    o.AddComponent<Animator>(CreatureAnimation::Controller());
     o.AddComponent<AnimatorSync>();
     NavAgent& agent = o.AddComponent<NavAgent>();
     agent.setRadius(t.radius);

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/creature/CreatureAnimation.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
@@ -55,22 +56,6 @@ inline std::shared_ptr<const NavMesh> FlatFloor() {
     return mesh;
 }
 
-inline std::shared_ptr<const AnimatorController> CreatureController() {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = "creature";
-    using T = AnimatorParameterType;
-    for (const char* trigger :
-         {"Dead", "Hit", "Attack", "injured", "Bait Animation Stop", "Bait Animation"})
-        c->parameters.push_back({trigger, T::Trigger});
-    c->parameters.push_back({"isDead", T::Bool});
-    c->parameters.push_back({"injuredRecall", T::Bool});
-    c->parameters.push_back({"Combat State Active", T::Bool});
-    c->parameters.push_back({"Weapon Type State", T::Int});
-    c->parameters.push_back({"Speed", T::Float});
-    c->states.push_back({"Idle", 1, true});
-    return c;
-}
-
 class CreatureTest : public ::testing::Test {
   protected:
     CreatureTest() { device->Service<NavWorld>().SetNavMesh(FlatFloor()); }
@@ -85,7 +70,7 @@ class CreatureTest : public ::testing::Test {
             GameObject& o = world.Create(name);
             o.setTag("Flesh");
             o.transform().setPosition(at);
-            o.AddComponent<Animator>(CreatureController());
+            o.AddComponent<Animator>(CreatureAnimation::Controller());
             o.AddComponent<NavAgent>();
             o.AddComponent<CapsuleCollider>(0.5f, 2.0f);
             creature = &o.AddComponent<CreatureAI>();
