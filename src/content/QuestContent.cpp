@@ -44,7 +44,7 @@ QuestInfo ReadQuest(const json& value, const std::string& path) {
     q.chemoNumber = r.NoneOrInt("chemoNumber", kMaxItemNumber);
     if (q.chemoNumber != -1 && q.chemoWeaponNumber == -1) {
         throw FieldError(r.Field("chemoWeaponNumber"),
-                         "a camouflage reward (chemoNumber) needs the weapon it belongs to");
+                         "the weapon a camouflage reward (chemoNumber) belongs to", "-1");
     }
     q.completeCounter = r.WholeNumber("completeCounter", -kMaxSteps, kMaxSteps);
     r.Finish();
@@ -64,8 +64,8 @@ std::shared_ptr<QuestData> ReadSet(const json& value, const std::string& path, i
             ReadQuest(quests[i], fmt::format("{}[{}]", r.Field("questInfo"), i)));
     }
     if (set->questCount() < atLeast) {
-        throw FieldError(r.Field("questInfo"), fmt::format("needs at least {} quests, has {}",
-                                                           atLeast, set->questCount()));
+        throw FieldError(r.Field("questInfo"), fmt::format("at least {} quests", atLeast),
+                         std::to_string(set->questCount()));
     }
     r.Finish();
     return set;
@@ -76,8 +76,9 @@ int32_t SummaryReward(ObjectReader& r, const char* name, int32_t reckoned, const
     const int32_t value = r.Int(name, 0, kMaxCoins);
     if (value != reckoned) {
         throw FieldError(r.Field(name),
-                         fmt::format("must be {}: the match summary counts {} coins per {} kill",
-                                     reckoned, reckoned, kind));
+                         fmt::format("{} (the match summary counts {} coins per {} kill)", reckoned,
+                                     reckoned, kind),
+                         std::to_string(value));
     }
     return value;
 }
@@ -104,12 +105,14 @@ std::shared_ptr<const QuestContent> ReadContent(const json& root) {
         ReadSet(r.Object("dailyQuestData"), "dailyQuestData", QuestContentRules::kDailyQuests);
     if (daily->questPrefix != QuestData::kDailyPrefix) {
         throw FieldError("dailyQuestData.questPrefix",
-                         fmt::format("must be \"{}\"", QuestData::kDailyPrefix));
+                         fmt::format("\"{}\"", QuestData::kDailyPrefix),
+                         JsonFields::Describe(json(daily->questPrefix)));
     }
     auto game = ReadSet(r.Object("GameQuestData"), "GameQuestData", QuestContentRules::kGameQuests);
     if (game->questPrefix == QuestData::kDailyPrefix) {
         throw FieldError("GameQuestData.questPrefix",
-                         "must differ from the daily set's, or their stored keys would clash");
+                         "a prefix other than the daily set's (their stored keys would clash)",
+                         JsonFields::Describe(json(game->questPrefix)));
     }
     content->killRewards = ReadKillRewards(r.Object("killRewards"), "killRewards");
     r.Finish();

@@ -36,7 +36,10 @@ zr_GameData::GameModesEnabled ReadMode(const json& value, std::string path) {
     mode.ModeName = r.String("ModeName");
     const std::string name = r.String("m_GameMode");
     const auto parsed = GameModeFromName(name);
-    if (!parsed) throw FieldError(r.Field("m_GameMode"), "expected COOPS or IAMBIGFOOT");
+    if (!parsed) {
+        throw FieldError(r.Field("m_GameMode"), "COOPS or IAMBIGFOOT",
+                         JsonFields::Describe(json(name)));
+    }
     mode.m_GameMode = *parsed;
     mode.isEnabled = r.Bool("isEnabled");
     r.Finish();
@@ -46,21 +49,21 @@ zr_GameData::GameModesEnabled ReadMode(const json& value, std::string path) {
 zr_GameData::GameTeamInfo ReadTeamUser(const json& value, std::string path) {
     ObjectReader r(value, std::move(path));
     zr_GameData::GameTeamInfo user;
-    user.UserName = r.String("UserName");
-    if (user.UserName.empty()) throw FieldError(r.Field("UserName"), "must not be empty");
+    user.UserName = r.NonEmptyString("UserName");
     const std::string role = r.String("m_Role");
     if (role == "Admin") {
         user.m_Role = zr_GameData::Role::Admin;
     } else if (role == "Moderator") {
         user.m_Role = zr_GameData::Role::Moderator;
     } else {
-        throw FieldError(r.Field("m_Role"), "expected Admin or Moderator");
+        throw FieldError(r.Field("m_Role"), "Admin or Moderator", JsonFields::Describe(json(role)));
     }
     // Never echo the value: a clear-text password put here by mistake stays out of the log.
-    user.Password = r.String("Password");
+    user.Password = r.SecretString("Password");
     if (!zr_GameData::IsPasswordHash(user.Password)) {
         throw FieldError(r.Field("Password"),
-                         "expected a salted password hash (the password itself is never stored)");
+                         "a salted password hash (the password itself is never stored)",
+                         "another text");
     }
     user.m_Color = r.Colour("m_Color");
     r.Finish();
@@ -80,7 +83,8 @@ void CheckModeOrder(const zr_GameData& data) {
     const auto& modes = data.m_GameModesAvailables;
     if (modes.size() < 2 || modes[0].m_GameMode != GameMode::COOPS ||
         modes[1].m_GameMode != GameMode::IAMBIGFOOT) {
-        throw FieldError("m_GameModesAvailables", "must list COOPS first and IAMBIGFOOT second");
+        throw FieldError("m_GameModesAvailables", "COOPS first and IAMBIGFOOT second",
+                         "another list");
     }
 }
 
@@ -120,7 +124,8 @@ std::shared_ptr<zr_GameData> ReadGameData(const json& root) {
     d.StoreHost = r.String("StoreHost");
     if (d.StoreHost.rfind("https://", 0) != 0 || d.StoreHost.size() <= 8 ||
         d.StoreHost.find_first_of("/?#", 8) != std::string::npos) {
-        throw FieldError("StoreHost", "expected https:// followed by a host name only");
+        throw FieldError("StoreHost", "https:// followed by a host name only",
+                         JsonFields::Describe(json(d.StoreHost)));
     }
     r.Finish();
     return data;

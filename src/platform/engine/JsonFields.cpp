@@ -226,6 +226,12 @@ float ObjectReader::WholeNumber(const char* name, float min, float max) {
     return static_cast<float>(d);
 }
 
+std::string ObjectReader::SecretString(const char* name) {
+    const json& v = Member(name, "a text");
+    if (!v.is_string()) throw FieldError(Field(name), "a text", Kind(v));
+    return v.get<std::string>();
+}
+
 std::vector<std::string> ObjectReader::Strings(const char* name, bool mayBeEmpty) {
     const json& v = Array(name);
     std::vector<std::string> out;

@@ -107,6 +107,8 @@ class ObjectReader {
     std::string NonEmptyString(const char* name) {
         return ValueText(Member(name, "a text"), Field(name), false);
     }
+    // A text whose value never appears in a message (a password hash): only its kind does.
+    std::string SecretString(const char* name);
     // A text that is one of `names`, as the value paired with it.
     template <typename E, size_t N>
     E OneOf(const char* name, const std::pair<const char*, E> (&names)[N]) {
