@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/ForestMap.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -16,10 +17,7 @@ using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
 std::string ForestText() {
-    std::ifstream in(ForestMap::DefaultPath());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ShippedText("forest.json");
 }
 
 TEST(ForestMapFile, HoldsAForestAndEveryPlaceTheMatchNeeds) {

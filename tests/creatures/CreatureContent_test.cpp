@@ -8,6 +8,7 @@
 
 #include "content/CreatureContent.h"
 #include "lobby/zr_GameData.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -63,9 +64,8 @@ TEST(CreatureContent, TheShippedFileHasEveryCreatureTheGameNames) {
     }
 }
 
-nlohmann::json ShippedJson() {
-    std::ifstream in(CreatureContent::DefaultPath());
-    return nlohmann::json::parse(in);
+nlohmann::json ShippedCreatures() {
+    return ShippedJson("creatures.json");
 }
 
 struct BrokenCase {
@@ -101,7 +101,7 @@ TEST(CreatureContent, ABrokenFileIsRefusedWithTheFieldNamed) {
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        nlohmann::json j = ShippedJson();
+        nlohmann::json j = ShippedCreatures();
         c.breakIt(j);
         const CreatureContentLoad load = ParseCreatureContent(j.dump(), "creatures.json");
         EXPECT_FALSE(load);
@@ -109,7 +109,7 @@ TEST(CreatureContent, ABrokenFileIsRefusedWithTheFieldNamed) {
             << load.error;
     }
     EXPECT_FALSE(ParseCreatureContent("{not json", "creatures.json"));
-    EXPECT_TRUE(ParseCreatureContent(ShippedJson().dump()));
+    EXPECT_TRUE(ParseCreatureContent(ShippedCreatures().dump()));
 }
 
 }  // namespace

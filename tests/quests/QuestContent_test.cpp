@@ -11,6 +11,7 @@
 
 #include "platform/engine/ContentPaths.h"
 #include "quests/QuestData.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt {
@@ -19,10 +20,7 @@ namespace {
 using nlohmann::json;
 
 json AuthoredJson() {
-    std::ifstream in(ContentPaths::DataFile("quests.json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str());
+    return testing::ShippedJson("quests.json");
 }
 
 TEST(QuestContentFile, TheAuthoredSetsLoadAndFollowTheCatalogues) {
