@@ -37,6 +37,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
+#include "support/FlatFloor.h"
 
 namespace pinehunt::testing {
 
@@ -51,14 +52,9 @@ inline std::shared_ptr<const NavMesh> BotFloor() {
     static std::once_flag once;
     static std::shared_ptr<const NavMesh> mesh;
     std::call_once(once, [] {
-        NavMeshGeometry g;
-        g.AddTriangle({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, true);
-        g.AddTriangle({-100, 0, -100}, {100, 0, 100}, {100, 0, -100}, true);
         NavMeshSettings settings;
         settings.tileSize = 128;
-        std::string error;
-        mesh = NavMesh::Build(g, settings, &error);
-        if (!mesh) ADD_FAILURE() << error;
+        mesh = FlatFloorMesh(100, settings);
     });
     return mesh;
 }
@@ -76,14 +72,11 @@ inline std::shared_ptr<const NavMesh> BotFloorWithPen() {
     static std::shared_ptr<const NavMesh> mesh;
     std::call_once(once, [] {
         NavMeshGeometry g;
-        g.AddTriangle({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, true);
-        g.AddTriangle({-100, 0, -100}, {100, 0, 100}, {100, 0, -100}, true);
+        AddFlatSquare(g, 100);
         AddPenWalls([&](Vector3 base, Vector3 size) { g.AddBox(base, size); });
         NavMeshSettings settings;
         settings.tileSize = 128;
-        std::string error;
-        mesh = NavMesh::Build(g, settings, &error);
-        if (!mesh) ADD_FAILURE() << error;
+        mesh = BuildNavMeshOrFail(g, settings);
     });
     return mesh;
 }

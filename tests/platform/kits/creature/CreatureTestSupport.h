@@ -17,6 +17,7 @@
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "support/TestDevice.h"
+#include "support/FlatFloor.h"
 
 namespace pinehunt::testing {
 
@@ -44,15 +45,7 @@ class TestHunter final : public CreatureTarget {
 
 // 200 x 200 units of open floor around the origin, built once per test program.
 inline std::shared_ptr<const NavMesh> FlatFloor() {
-    static std::shared_ptr<const NavMesh> mesh = [] {
-        NavMeshGeometry g;
-        g.AddTriangle({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, true);
-        g.AddTriangle({-100, 0, -100}, {100, 0, 100}, {100, 0, -100}, true);
-        std::string error;
-        auto built = NavMesh::Build(g, {}, &error);
-        if (!built) ADD_FAILURE() << "floor navmesh: " << error;
-        return built;
-    }();
+    static std::shared_ptr<const NavMesh> mesh = FlatFloorMesh(100);
     return mesh;
 }
 
