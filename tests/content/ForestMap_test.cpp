@@ -106,10 +106,21 @@ TEST(ForestMapGround, SnapsObjectsOntoIt) {
     TestDevice device;
     const ForestMap& map = ForestMap::Shared();
     GameObject& o = device.world().Create("crate");
+    // On a sample of the height grid the ground is that sample, as written in the file.
+    const Json file = ShippedJson("forest.json");
+    const Json& terrain = file["terrain"];
+    const int column = 17, row = 23;
+    const float x = terrain["originX"].get<float>() + terrain["spacing"].get<float>() * column;
+    const float z = terrain["originZ"].get<float>() + terrain["spacing"].get<float>() * row;
+    const float ground =
+        terrain["heights"][static_cast<size_t>(row * terrain["columns"].get<int>() + column)]
+            .get<float>();
     for (float y : {40.0f, -40.0f}) {
-        o.transform().setPosition({12, y, -30});
+        o.transform().setPosition({x, y, z});
         map.SnapToGround(o);
-        EXPECT_EQ(o.transform().position(), map.OnGround(12, -30));
+        EXPECT_NEAR(o.transform().position().y, ground, 1e-4f) << "from " << y;
+        EXPECT_EQ(o.transform().position().x, x);
+        EXPECT_EQ(o.transform().position().z, z);
     }
 }
 
@@ -155,7 +166,8 @@ TEST(ForestMapLoader, NamesTheFieldThatIsWrong) {
          [](Json& j) {
              j["monsterRegions"][1]["MonsterName"] = j["monsterRegions"][0]["MonsterName"];
          },
-         "monsterRegions[1].MonsterName: expected a monster no other region names, found \"Golem\""},
+         "monsterRegions[1].MonsterName: expected a monster no other region names, found "
+         "\"Golem\""},
         {"height count", [](Json& j) { j["terrain"]["heights"].erase(0); },
          "terrain.heights: expected columns x rows = 4225 values, found 4224"},
         {"height not finite", [](Json& j) { j["terrain"]["heights"][7] = nullptr; },
@@ -168,8 +180,10 @@ TEST(ForestMapLoader, NamesTheFieldThatIsWrong) {
          "houses[0].width: expected more than 2.8 (room for the door and its walls), found 1.5"},
         {"format", [](Json& j) { j["format"] = 2; },
          "format: expected 1 (the format this build reads), found 2"},
-        {"top level", [](Json& j) { j = Json::array(); }, "(top level): expected an object, found a list"},
-        {"not an object", [](Json& j) { j["merchant"] = 5; }, "merchant: expected an object, found 5"},
+        {"top level", [](Json& j) { j = Json::array(); },
+         "(top level): expected an object, found a list"},
+        {"not an object", [](Json& j) { j["merchant"] = 5; },
+         "merchant: expected an object, found 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
