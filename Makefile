@@ -18,7 +18,7 @@ run: release
 	./build/release/apps/pinehunt/pinehunt $(RUN_ARGS)
 
 test: deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINEHUNT_SANITIZE=ON -DPINEHUNT_BENCH=OFF
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINEHUNT_SANITIZE=ON -DPINEHUNT_BENCH=OFF -DPINEHUNT_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 

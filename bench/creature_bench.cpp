@@ -14,6 +14,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/creature/CreatureAnimation.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
 
@@ -47,24 +48,10 @@ std::shared_ptr<const NavMesh> Floor() {
     return NavMesh::Build(g);
 }
 
-std::shared_ptr<const AnimatorController> Controller() {
-    auto c = std::make_shared<AnimatorController>();
-    using T = AnimatorParameterType;
-    for (const char* trigger : {"Dead", "Hit", "Attack", "injured", "Bait Animation Stop"})
-        c->parameters.push_back({trigger, T::Trigger});
-    c->parameters.push_back({"isDead", T::Bool});
-    c->parameters.push_back({"injuredRecall", T::Bool});
-    c->parameters.push_back({"Combat State Active", T::Bool});
-    c->parameters.push_back({"Weapon Type State", T::Int});
-    c->parameters.push_back({"Speed", T::Float});
-    c->states.push_back({"Idle", 1, true});
-    return c;
-}
-
 void BM_CreatureFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     static const std::shared_ptr<const NavMesh> mesh = Floor();
-    static const std::shared_ptr<const AnimatorController> controller = Controller();
+    const std::shared_ptr<const AnimatorController> controller = CreatureAnimation::Controller();
     DeviceConfig config;
     config.echoLevel = LogLevel::Off;
     Device device(config);

@@ -4,21 +4,17 @@
 
 #include "content/BotContent.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
-#include <cmath>
-#include <fstream>
-#include <limits>
 #include <mutex>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 
 #include "creatures/AI.h"
 #include "creatures/AI_Health.h"
 #include "match/AIMultiplayerStats.h"
 #include "platform/engine/ContentPaths.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/kits/player/ShotRay.h"
 #include "platform/kits/player/SoldierHealth.h"
@@ -34,222 +30,118 @@ namespace pinehunt {
 
 namespace {
 
-using Json = nlohmann::json;
-
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw ContentError("field '" + path + "' " + what);
-}
-
-// One JSON object being read: every key must be known, and each read names its path.
-class ObjectReader {
-  public:
-    ObjectReader(const Json& object, std::string path, const std::set<std::string>& known)
-        : object_(object), path_(std::move(path)) {
-        if (!object_.is_object()) Fail(path_, "must be an object");
-        for (auto it = object_.begin(); it != object_.end(); ++it) {
-            if (known.count(it.key()) == 0) Fail(Path(it.key()), "is not a known field");
-        }
-    }
-    std::string Path(const std::string& key) const {
-        return path_.empty() ? key : path_ + "." + key;
-    }
-    const Json* Find(const char* key) const {
-        auto it = object_.find(key);
-        return it == object_.end() ? nullptr : &*it;
-    }
-    const Json& Require(const char* key) const {
-        const Json* v = Find(key);
-        if (v == nullptr) Fail(Path(key), "is missing");
-        return *v;
-    }
-    // A number within [min, max], kept at its default when absent.
-    void Number(const char* key, float& out, float min, float max) const {
-        const Json* v = Find(key);
-        if (v == nullptr) return;
-        if (!v->is_number()) Fail(Path(key), "must be a number");
-        const double n = v->get<double>();
-        if (!std::isfinite(n) || n < min || n > max) {
-            Fail(Path(key), "must be between " + Text(min) + " and " + Text(max));
-        }
-        out = static_cast<float>(n);
-    }
-    void Whole(const char* key, int& out, int min, int max) const {
-        const Json* v = Find(key);
-        if (v == nullptr) return;
-        if (!v->is_number_integer()) Fail(Path(key), "must be a whole number");
-        const auto n = v->get<int64_t>();
-        if (n < min || n > max) {
-            Fail(Path(key),
-                 "must be between " + std::to_string(min) + " and " + std::to_string(max));
-        }
-        out = static_cast<int>(n);
-    }
-    void Flag(const char* key, bool& out) const {
-        const Json* v = Find(key);
-        if (v == nullptr) return;
-        if (!v->is_boolean()) Fail(Path(key), "must be true or false");
-        out = v->get<bool>();
-    }
-    void Name(const char* key, std::string& out) const {
-        const Json* v = Find(key);
-        if (v == nullptr) return;
-        out = ReadName(*v, Path(key));
-    }
-    static std::string ReadName(const Json& v, const std::string& path) {
-        if (!v.is_string()) Fail(path, "must be a text");
-        std::string s = v.get<std::string>();
-        if (s.empty()) Fail(path, "must not be empty");
-        return s;
-    }
-
-  private:
-    static std::string Text(float v) {
-        std::ostringstream out;
-        out << v;
-        return out.str();
-    }
-    const Json& object_;
-    std::string path_;
-};
+using JsonFields::FieldError;
+using JsonFields::ObjectReader;
+using Json = JsonFields::json;
 
 constexpr float kBig = 1.0e6f;
 
+// Optional members keep the template's default when absent; present ones must be sound.
+void Number(ObjectReader& r, const char* name, float& out, float min, float max) {
+    if (r.Has(name)) out = r.Number(name, min, max);
+}
+void Whole(ObjectReader& r, const char* name, int& out, int min, int max) {
+    if (r.Has(name)) out = r.Int(name, min, max);
+}
+void Flag(ObjectReader& r, const char* name, bool& out) {
+    if (r.Has(name)) out = r.Bool(name);
+}
+
 AudioClip ReadClip(const Json& v, const std::string& path) {
-    static const std::set<std::string> known = {"name", "length"};
-    ObjectReader r(v, path, known);
+    ObjectReader r(v, path);
     AudioClip clip;
-    clip.name = ObjectReader::ReadName(r.Require("name"), r.Path("name"));
-    r.Number("length", clip.length, 0.01f, 600);
+    clip.name = r.NonEmptyString("name");
+    Number(r, "length", clip.length, 0.01f, 600);
+    r.Finish();
     return clip;
 }
 
-std::vector<AudioClip> ReadClips(const ObjectReader& r, const char* key) {
+std::vector<AudioClip> ReadClips(ObjectReader& r, const char* name) {
     std::vector<AudioClip> clips;
-    const Json* list = r.Find(key);
-    if (list == nullptr) return clips;
-    if (!list->is_array()) Fail(r.Path(key), "must be a list");
-    for (size_t i = 0; i < list->size(); ++i) {
-        clips.push_back(ReadClip((*list)[i], r.Path(key) + "[" + std::to_string(i) + "]"));
-    }
+    if (!r.Has(name)) return clips;
+    const Json& list = r.Array(name);
+    for (size_t i = 0; i < list.size(); ++i)
+        clips.push_back(ReadClip(list[i], r.Item(name, i)));
     return clips;
 }
 
 void ReadSounds(const Json& v, const std::string& path, BotTemplate& b) {
-    static const std::set<std::string> known = {"taunts", "alerts", "footsteps", "death", "fire"};
-    ObjectReader r(v, path, known);
+    ObjectReader r(v, path);
     b.tauntSnds = ReadClips(r, "taunts");
     b.alertSnds = ReadClips(r, "alerts");
     b.footSteps = ReadClips(r, "footsteps");
-    if (const Json* death = r.Find("death")) b.deathSound = ReadClip(*death, r.Path("death"));
-    if (const Json* fire = r.Find("fire")) b.fireSound = ReadClip(*fire, r.Path("fire"));
+    if (r.Has("death")) b.deathSound = ReadClip(r.Object("death"), r.Field("death"));
+    if (r.Has("fire")) b.fireSound = ReadClip(r.Object("fire"), r.Field("fire"));
+    r.Finish();
 }
 
 void ReadWeapon(const Json& v, const std::string& path, BotTemplate& b) {
-    static const std::set<std::string> known = {"damage", "range", "inaccuracy", "muzzleHeight"};
-    ObjectReader r(v, path, known);
-    r.Number("damage", b.damage, 0, kBig);
-    r.Number("range", b.range, 0.1f, 10000);
-    r.Number("inaccuracy", b.inaccuracy, 0, 90);
-    r.Number("muzzleHeight", b.muzzleHeight, 0, 10);
+    ObjectReader r(v, path);
+    Number(r, "damage", b.damage, 0, kBig);
+    Number(r, "range", b.range, 0.1f, 10000);
+    Number(r, "inaccuracy", b.inaccuracy, 0, 90);
+    Number(r, "muzzleHeight", b.muzzleHeight, 0, 10);
+    r.Finish();
 }
 
 BotTemplate ReadBot(const Json& v, const std::string& path) {
-    static const std::set<std::string> known = {"name",
-                                                "runSpeed",
-                                                "walkSpeed",
-                                                "idleYaw",
-                                                "movingYaw",
-                                                "attackRange",
-                                                "shootRange",
-                                                "shootAngle",
-                                                "eyeHeight",
-                                                "pickNextDestDist",
-                                                "firstWaypoint",
-                                                "spawned",
-                                                "standWatch",
-                                                "patrolOnce",
-                                                "walkOnPatrol",
-                                                "followPlayer",
-                                                "huntPlayer",
-                                                "cancelAttackTaunt",
-                                                "delayShootTime",
-                                                "shotDuration",
-                                                "vocalVol",
-                                                "tauntVol",
-                                                "alertVol",
-                                                "footStepVol",
-                                                "tauntDelay",
-                                                "tauntChance",
-                                                "walkStepTime",
-                                                "runStepTime",
-                                                "sounds",
-                                                "weapon",
-                                                "hitPoints",
-                                                "bodyParts",
-                                                "deadBodyTemplate",
-                                                "loot"};
-    ObjectReader r(v, path, known);
+    ObjectReader r(v, path);
     BotTemplate b;
-    b.name = ObjectReader::ReadName(r.Require("name"), r.Path("name"));
-    r.Number("runSpeed", b.runSpeed, 0, 100);
-    r.Number("walkSpeed", b.walkSpeed, 0, 100);
-    r.Number("idleYaw", b.idleYaw, -360, 360);
-    r.Number("movingYaw", b.movingYaw, -360, 360);
-    r.Number("attackRange", b.attackRange, 0.1f, 10000);
-    r.Number("shootRange", b.shootRange, 0, 10000);
-    r.Number("shootAngle", b.shootAngle, 0, 180);
-    r.Number("eyeHeight", b.eyeHeight, 0, 10);
-    r.Number("pickNextDestDist", b.pickNextDestDist, 0.1f, 100);
-    r.Whole("firstWaypoint", b.firstWaypoint, 1, 10000);
-    r.Flag("spawned", b.spawned);
-    r.Flag("standWatch", b.standWatch);
-    r.Flag("patrolOnce", b.patrolOnce);
-    r.Flag("walkOnPatrol", b.walkOnPatrol);
-    r.Flag("followPlayer", b.followPlayer);
-    r.Flag("huntPlayer", b.huntPlayer);
-    r.Flag("cancelAttackTaunt", b.cancelAttackTaunt);
-    r.Number("delayShootTime", b.delayShootTime, 0, 60);
-    r.Number("shotDuration", b.shotDuration, 0, 60);
-    r.Number("vocalVol", b.vocalVol, 0, 1);
-    r.Number("tauntVol", b.tauntVol, 0, 1);
-    r.Number("alertVol", b.alertVol, 0, 1);
-    r.Number("footStepVol", b.footStepVol, 0, 1);
-    r.Number("tauntDelay", b.tauntDelay, 0, 3600);
-    r.Number("tauntChance", b.tauntChance, 0, 1);
-    r.Number("walkStepTime", b.walkStepTime, 0.01f, 60);
-    r.Number("runStepTime", b.runStepTime, 0.01f, 60);
-    if (const Json* sounds = r.Find("sounds")) ReadSounds(*sounds, r.Path("sounds"), b);
-    if (const Json* weapon = r.Find("weapon")) ReadWeapon(*weapon, r.Path("weapon"), b);
-    r.Number("hitPoints", b.hitPoints, 1, kBig);
-    r.Whole("bodyParts", b.bodyParts, 1, 1000);
-    r.Name("deadBodyTemplate", b.deadBodyTemplate);
-    if (const Json* loot = r.Find("loot")) {
-        if (!loot->is_array()) Fail(r.Path("loot"), "must be a list");
-        for (size_t i = 0; i < loot->size(); ++i) {
-            b.loot.push_back(
-                ObjectReader::ReadName((*loot)[i], r.Path("loot") + "[" + std::to_string(i) + "]"));
-        }
+    b.name = r.NonEmptyString("name");
+    Number(r, "runSpeed", b.runSpeed, 0, 100);
+    Number(r, "walkSpeed", b.walkSpeed, 0, 100);
+    Number(r, "idleYaw", b.idleYaw, -360, 360);
+    Number(r, "movingYaw", b.movingYaw, -360, 360);
+    Number(r, "attackRange", b.attackRange, 0.1f, 10000);
+    Number(r, "shootRange", b.shootRange, 0, 10000);
+    Number(r, "shootAngle", b.shootAngle, 0, 180);
+    Number(r, "eyeHeight", b.eyeHeight, 0, 10);
+    Number(r, "pickNextDestDist", b.pickNextDestDist, 0.1f, 100);
+    Whole(r, "firstWaypoint", b.firstWaypoint, 1, 10000);
+    Flag(r, "spawned", b.spawned);
+    Flag(r, "standWatch", b.standWatch);
+    Flag(r, "patrolOnce", b.patrolOnce);
+    Flag(r, "walkOnPatrol", b.walkOnPatrol);
+    Flag(r, "followPlayer", b.followPlayer);
+    Flag(r, "huntPlayer", b.huntPlayer);
+    Flag(r, "cancelAttackTaunt", b.cancelAttackTaunt);
+    Number(r, "delayShootTime", b.delayShootTime, 0, 60);
+    Number(r, "shotDuration", b.shotDuration, 0, 60);
+    Number(r, "vocalVol", b.vocalVol, 0, 1);
+    Number(r, "tauntVol", b.tauntVol, 0, 1);
+    Number(r, "alertVol", b.alertVol, 0, 1);
+    Number(r, "footStepVol", b.footStepVol, 0, 1);
+    Number(r, "tauntDelay", b.tauntDelay, 0, 3600);
+    Number(r, "tauntChance", b.tauntChance, 0, 1);
+    Number(r, "walkStepTime", b.walkStepTime, 0.01f, 60);
+    Number(r, "runStepTime", b.runStepTime, 0.01f, 60);
+    if (r.Has("sounds")) ReadSounds(r.Object("sounds"), r.Field("sounds"), b);
+    if (r.Has("weapon")) ReadWeapon(r.Object("weapon"), r.Field("weapon"), b);
+    Number(r, "hitPoints", b.hitPoints, 1, kBig);
+    Whole(r, "bodyParts", b.bodyParts, 1, 1000);
+    if (r.Has("deadBodyTemplate")) b.deadBodyTemplate = r.NonEmptyString("deadBodyTemplate");
+    if (r.Has("loot")) b.loot = r.Strings("loot", false);
+    r.Finish();
+    if (b.walkSpeed > b.runSpeed) {
+        throw FieldError(r.Field("walkSpeed"), fmt::format("at most runSpeed ({})", b.runSpeed),
+                         fmt::format("{}", b.walkSpeed));
     }
-    if (b.walkSpeed > b.runSpeed) Fail(r.Path("walkSpeed"), "must not be above runSpeed");
     return b;
 }
 
 std::shared_ptr<BotContent> Read(const Json& root) {
-    static const std::set<std::string> known = {"bots"};
-    ObjectReader r(root, "", known);
-    const Json& list = r.Require("bots");
-    if (!list.is_array()) Fail("bots", "must be a list");
-    if (list.empty()) Fail("bots", "must hold at least one bot template");
+    ObjectReader r(root, "");
+    const Json& list = r.Array("bots", 1);
+    r.Finish();
     auto content = std::make_shared<BotContent>();
     std::set<std::string> names;
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string path = "bots[" + std::to_string(i) + "]";
+        const std::string path = r.Item("bots", i);
         BotTemplate bot = ReadBot(list[i], path);
-        if (!names.insert(bot.name).second) Fail(path + ".name", "repeats '" + bot.name + "'");
+        if (!names.insert(bot.name).second) {
+            throw FieldError(path + ".name", "a name no other bot has",
+                             JsonFields::Describe(Json(bot.name)));
+        }
         content->bots.push_back(std::move(bot));
     }
     return content;
@@ -261,15 +153,10 @@ std::shared_ptr<BotContent> Read(const Json& root) {
 
 BotContentLoad ParseBotContent(std::string_view json, std::string_view source) {
     BotContentLoad load;
-    const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded()) {
-        load.error = std::string(source) + ": is not valid JSON";
-        return load;
-    }
-    try {
-        load.content = Read(root);
-    } catch (const ContentError& e) {
-        load.error = std::string(source) + ": " + e.what();
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            json, source, [&](const Json& root) { load.content = Read(root); })) {
+        load.content = nullptr;
+        load.error = std::move(*error);
     }
     return load;
 }

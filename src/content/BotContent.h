@@ -6,7 +6,8 @@
 //
 // Shared(): parsed once per process (std::call_once) on first use and then only read; a
 // missing or broken file stops the program with a message naming the file and the field
-// ("bots.json: field 'bots[0].runSpeed' must be a number"). ParseBotContent() returns the
+// ("bots.json: bots[0].runSpeed: expected a number from 0 to 100, found \"fast\"").
+// ParseBotContent() returns the
 // message instead, for tests and tools. Unknown fields are refused, so a misspelt field
 // does not silently keep its default.
 //
@@ -97,7 +98,7 @@ struct BotContent {
 
 struct BotContentLoad {
     std::shared_ptr<const BotContent> content;
-    std::string error;  // "<source>: field '<path>' <what>" when the content is refused
+    std::string error;  // "<source>: <path>: expected <what>, found <what>" when refused
     explicit operator bool() const { return content != nullptr; }
 };
 

@@ -4,14 +4,8 @@
 
 #include "content/CreatureContent.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 
 #include "content/ForestMap.h"
 #include "creatures/PlacedTrap.h"
@@ -19,11 +13,13 @@
 #include "match/GameManager.h"
 #include "platform/engine/ContentPaths.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/AnimatorController.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/creature/CreatureAnimation.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/net/AnimatorSync.h"
 #include "platform/net/NetworkView.h"
@@ -35,92 +31,9 @@ namespace pinehunt {
 
 namespace {
 
-using Json = nlohmann::json;
-
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Field {
-  public:
-    Field(const Json& value, std::string path) : value_(value), path_(std::move(path)) {}
-
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw ContentError("field '" + path_ + "' " + what);
-    }
-    Field operator[](const char* key) const {
-        if (!value_.is_object()) {
-            if (path_.empty()) throw ContentError("must hold a JSON object at the top");
-            Fail("must be an object");
-        }
-        const std::string sub = path_.empty() ? key : path_ + "." + key;
-        auto it = value_.find(key);
-        if (it == value_.end()) throw ContentError("field '" + sub + "' is missing");
-        return Field(*it, sub);
-    }
-    std::vector<Field> Items(size_t atLeast = 0) const {
-        if (!value_.is_array()) Fail("must be a list");
-        if (value_.size() < atLeast) {
-            Fail("needs at least " + std::to_string(atLeast) + " entries, has " +
-                 std::to_string(value_.size()));
-        }
-        std::vector<Field> out;
-        for (size_t i = 0; i < value_.size(); ++i)
-            out.emplace_back(value_[i], path_ + "[" + std::to_string(i) + "]");
-        return out;
-    }
-    float Number(float min, float max) const {
-        if (!value_.is_number()) Fail("must be a number");
-        const double d = value_.get<double>();
-        if (!std::isfinite(d) || d < min || d > max) {
-            Fail("must be from " + Format(min) + " to " + Format(max));
-        }
-        return static_cast<float>(d);
-    }
-    int32_t Integer(int32_t min, int32_t max) const {
-        if (!value_.is_number_integer()) Fail("must be a whole number");
-        const long long v = value_.get<long long>();
-        if (v < min || v > max)
-            Fail("must be from " + std::to_string(min) + " to " + std::to_string(max));
-        return static_cast<int32_t>(v);
-    }
-    bool Bool() const {
-        if (!value_.is_boolean()) Fail("must be true or false");
-        return value_.get<bool>();
-    }
-    std::string Text(bool mayBeEmpty = false) const {
-        if (!value_.is_string()) Fail("must be a text");
-        std::string s = value_.get<std::string>();
-        if (s.empty() && !mayBeEmpty) Fail("must not be empty");
-        return s;
-    }
-    template <typename E, size_t N>
-    E OneOf(const std::pair<const char*, E> (&names)[N]) const {
-        const std::string s = Text();
-        std::string allowed;
-        for (const auto& [name, value] : names) {
-            if (s == name) return value;
-            allowed += allowed.empty() ? "" : ", ";
-            allowed += name;
-        }
-        Fail("is '" + s + "'; it must be one of " + allowed);
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const Field& f : Items())
-            out.push_back(f.Text());
-        return out;
-    }
-
-  private:
-    static std::string Format(float v) {
-        std::ostringstream s;
-        s << v;
-        return s.str();
-    }
-    const Json& value_;
-    std::string path_;
-};
+using JsonFields::FieldError;
+using JsonFields::ObjectReader;
+using Json = JsonFields::json;
 
 constexpr float kMaxDistance = 10000;
 constexpr float kMaxSpeed = 100;
@@ -151,110 +64,111 @@ const std::pair<const char*, BigfootHandler::DeathEvent> kDeathEvents[] = {
     {"Respawn", BigfootHandler::DeathEvent::Respawn},
     {"OnDead", BigfootHandler::DeathEvent::OnDead}};
 
-CreatureTemplate ReadCreature(const Field& f, const std::set<std::string>& abilities) {
+CreatureTemplate ReadCreature(const Json& value, const std::string& path,
+                              const std::set<std::string>& abilities) {
+    ObjectReader f(value, path);
     CreatureTemplate c;
-    c.templateName = f["template"].Text();
-    c.AIName = f["AIName"].Text();
-    c.AITitle = f["AITitle"].Text();
-    c.kind = f["bigFootType"].OneOf(kKinds);
-    c.myType = f["myType"].OneOf(kControllerKinds);
-    c.layer = f["layer"].OneOf(kLayers);
-    c.health = f["health"].Integer(1, 1000000);
-    c.walkSpeed = f["walkSpeed"].Number(0, kMaxSpeed);
-    c.runSpeed = f["runSpeed"].Number(0, kMaxSpeed);
-    c.stoppingDistance = f["stoppingDistance"].Number(0, kMaxDistance);
-    c.wanderRadius = f["wanderRadius"].Number(0, kMaxDistance);
-    c.detectionRadius = f["detectionRadius"].Number(0, kMaxDistance);
-    c.behaviour = f["behaviour"].OneOf(kBehaviours);
-    c.confidence = f["confidence"].OneOf(kConfidences);
-    c.weaponType = f["weaponType"].OneOf(kWeapons);
-    c.meleeAttackDistance = f["meleeAttackDistance"].Number(0, kMaxDistance);
-    c.meleeTooCloseDistance = f["meleeTooCloseDistance"].Number(0, kMaxDistance);
-    c.meleeDamage = f["meleeDamage"].Integer(0, 1000000);
-    c.meleeAttackInterval = f["meleeAttackInterval"].Number(0.05f, 3600);
-    c.rangedAttackDistance = f["rangedAttackDistance"].Number(0, kMaxDistance);
-    c.rangedTooCloseDistance = f["rangedTooCloseDistance"].Number(0, kMaxDistance);
-    c.rangedDamage = f["rangedDamage"].Integer(0, 1000000);
-    c.rangedAttackInterval = f["rangedAttackInterval"].Number(0.05f, 3600);
-    const Field abilityList = f["rangedAbilities"];
-    for (const Field& a : abilityList.Items()) {
-        std::string name = a.Text();
-        if (abilities.count(name) == 0) a.Fail("names '" + name + "', which is not in 'abilities'");
-        c.rangedAbilities.push_back(std::move(name));
+    c.templateName = f.NonEmptyString("template");
+    c.AIName = f.NonEmptyString("AIName");
+    c.AITitle = f.NonEmptyString("AITitle");
+    c.kind = f.OneOf("bigFootType", kKinds);
+    c.myType = f.OneOf("myType", kControllerKinds);
+    c.layer = f.OneOf("layer", kLayers);
+    c.health = f.Int("health", 1, 1000000);
+    c.walkSpeed = f.Number("walkSpeed", 0, kMaxSpeed);
+    c.runSpeed = f.Number("runSpeed", 0, kMaxSpeed);
+    c.stoppingDistance = f.Number("stoppingDistance", 0, kMaxDistance);
+    c.wanderRadius = f.Number("wanderRadius", 0, kMaxDistance);
+    c.detectionRadius = f.Number("detectionRadius", 0, kMaxDistance);
+    c.behaviour = f.OneOf("behaviour", kBehaviours);
+    c.confidence = f.OneOf("confidence", kConfidences);
+    c.weaponType = f.OneOf("weaponType", kWeapons);
+    c.meleeAttackDistance = f.Number("meleeAttackDistance", 0, kMaxDistance);
+    c.meleeTooCloseDistance = f.Number("meleeTooCloseDistance", 0, kMaxDistance);
+    c.meleeDamage = f.Int("meleeDamage", 0, 1000000);
+    c.meleeAttackInterval = f.Number("meleeAttackInterval", 0.05f, 3600);
+    c.rangedAttackDistance = f.Number("rangedAttackDistance", 0, kMaxDistance);
+    c.rangedTooCloseDistance = f.Number("rangedTooCloseDistance", 0, kMaxDistance);
+    c.rangedDamage = f.Int("rangedDamage", 0, 1000000);
+    c.rangedAttackInterval = f.Number("rangedAttackInterval", 0.05f, 3600);
+    c.rangedAbilities = f.Strings("rangedAbilities", false);
+    for (size_t i = 0; i < c.rangedAbilities.size(); ++i) {
+        if (abilities.count(c.rangedAbilities[i]) == 0) {
+            throw FieldError(f.Item("rangedAbilities", i), "a name listed in 'abilities'",
+                             JsonFields::Describe(Json(c.rangedAbilities[i])));
+        }
     }
-    c.canChangeAttack = f["canChangeAttack"].Bool();
+    c.canChangeAttack = f.Bool("canChangeAttack");
     if (c.canChangeAttack && c.rangedAbilities.empty()) {
-        f["canChangeAttack"].Fail("is true, but the creature has no ranged ability to switch to");
+        throw FieldError(f.Field("canChangeAttack"),
+                         "false for a creature with no ranged ability to switch to", "true");
     }
     if (c.weaponType == CreatureWeaponType::Ranged && c.rangedAbilities.empty()) {
-        f["weaponType"].Fail("is Ranged, but the creature has no ranged ability");
+        throw FieldError(f.Field("weaponType"), "Melee for a creature with no ranged ability",
+                         "\"Ranged\"");
     }
-    c.randomAttackChangeRatio = f["randomAttackChangeRatio"].Integer(1, 1000);
-    c.animalIndex = f["animalIndex"].Integer(-1, 2);
+    c.randomAttackChangeRatio = f.Int("randomAttackChangeRatio", 1, 1000);
+    c.animalIndex = f.Int("animalIndex", -1, 2);
     if (c.kind == bigFootType::Animal && c.animalIndex < 0) {
-        f["animalIndex"].Fail("must be 0, 1 or 2 for an animal (its respawn kind)");
+        throw FieldError(f.Field("animalIndex"), "0, 1 or 2 for an animal (its respawn kind)",
+                         std::to_string(c.animalIndex));
     }
-    c.loot = f["loot"].Texts();
-    c.resourceItemsRation = f["resourceItemsRation"].Integer(1, 1000);
-    for (const Field& e : f["deathEvents"].Items())
-        c.deathEvents.push_back(e.OneOf(kDeathEvents));
-    c.tutorialStep = f["tutorialStep"].Integer(0, 1000);
-    c.deathSound = f["deathSound"].Text(true);
-    c.radius = f["radius"].Number(0.05f, 20);
-    c.height = f["height"].Number(0.1f, 50);
+    c.loot = f.Strings("loot", false);
+    c.resourceItemsRation = f.Int("resourceItemsRation", 1, 1000);
+    const Json& events = f.Array("deathEvents");
+    for (size_t i = 0; i < events.size(); ++i)
+        c.deathEvents.push_back(
+            JsonFields::ValueOneOf(events[i], f.Item("deathEvents", i), kDeathEvents));
+    c.tutorialStep = f.Int("tutorialStep", 0, 1000);
+    c.deathSound = f.String("deathSound");
+    c.radius = f.Number("radius", 0.05f, 20);
+    c.height = f.Number("height", 0.1f, 50);
+    f.Finish();
     return c;
 }
 
-void Read(const Field& root, CreatureContent& content) {
-    const int format = root["format"].Integer(1, 1000);
-    if (format != 1)
-        root["format"].Fail("is " + std::to_string(format) + "; this build reads format 1");
-    const Field counts = root["population"];
-    content.population.bearCount = counts["bearCount"].Integer(0, AIManager::kMaxAnimalCycles);
-    content.population.wolfCount = counts["wolfCount"].Integer(0, AIManager::kMaxAnimalCycles);
-    content.population.dearCount = counts["dearCount"].Integer(0, AIManager::kMaxAnimalCycles);
+void Read(const Json& value, CreatureContent& content) {
+    ObjectReader root(value, "");
+    const int format = root.Int("format", 1, 1000);
+    if (format != 1) {
+        throw FieldError("format", "1 (the format this build reads)", std::to_string(format));
+    }
+    ObjectReader counts(root.Object("population"), "population");
+    content.population.bearCount = counts.Int("bearCount", 0, AIManager::kMaxAnimalCycles);
+    content.population.wolfCount = counts.Int("wolfCount", 0, AIManager::kMaxAnimalCycles);
+    content.population.dearCount = counts.Int("dearCount", 0, AIManager::kMaxAnimalCycles);
+    counts.Finish();
 
     std::set<std::string> abilityNames;
-    for (const Field& a : root["abilities"].Items()) {
-        AbilityEffectTemplate effect{a["name"].Text(), a["lifetime"].Number(0.01f, 3600)};
-        if (!abilityNames.insert(effect.name).second)
-            a["name"].Fail("repeats '" + effect.name + "'");
+    const Json& abilities = root.Array("abilities");
+    for (size_t i = 0; i < abilities.size(); ++i) {
+        ObjectReader a(abilities[i], root.Item("abilities", i));
+        AbilityEffectTemplate effect{a.NonEmptyString("name"), a.Number("lifetime", 0.01f, 3600)};
+        a.Finish();
+        if (!abilityNames.insert(effect.name).second) {
+            throw FieldError(a.Field("name"), "a name no other ability has",
+                             JsonFields::Describe(Json(effect.name)));
+        }
         content.abilities.push_back(std::move(effect));
     }
-    const Field trap = root["trap"];
-    content.trap.templateName = trap["template"].Text();
-    content.trap.radius = trap["radius"].Number(0.05f, 20);
-    content.trap.closingSound = trap["closingSound"].Text(true);
+    ObjectReader trap(root.Object("trap"), "trap");
+    content.trap.templateName = trap.NonEmptyString("template");
+    content.trap.radius = trap.Number("radius", 0.05f, 20);
+    content.trap.closingSound = trap.String("closingSound");
+    trap.Finish();
 
     std::set<std::string> names;
-    for (const Field& c : root["creatures"].Items(1)) {
-        CreatureTemplate creature = ReadCreature(c, abilityNames);
+    const Json& creatures = root.Array("creatures", 1);
+    for (size_t i = 0; i < creatures.size(); ++i) {
+        const std::string path = root.Item("creatures", i);
+        CreatureTemplate creature = ReadCreature(creatures[i], path, abilityNames);
         if (!names.insert(creature.templateName).second) {
-            c["template"].Fail("repeats '" + creature.templateName + "'");
+            throw FieldError(path + ".template", "a template name no other creature has",
+                             JsonFields::Describe(Json(creature.templateName)));
         }
         content.creatures.push_back(std::move(creature));
     }
-}
-
-std::shared_ptr<const AnimatorController> CreatureAnimatorController() {
-    // Immutable content shared by every creature of the process.
-    static const std::shared_ptr<const AnimatorController> controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->name = "creature";
-        using T = AnimatorParameterType;
-        for (const char* trigger :
-             {"Dead", "Hit", "Attack", "injured", "Bait Animation Stop", "Bait Animation"}) {
-            c->parameters.push_back({trigger, T::Trigger});
-        }
-        c->parameters.push_back({"isDead", T::Bool});
-        c->parameters.push_back({"injuredRecall", T::Bool});
-        c->parameters.push_back({"Combat State Active", T::Bool});
-        c->parameters.push_back({"Weapon Type State", T::Int});
-        c->parameters.push_back({"Speed", T::Float});
-        c->states.push_back({"Idle", 1, true});
-        return c;
-    }();
-    return controller;
+    root.Finish();
 }
 
 }  // namespace
@@ -267,17 +181,10 @@ const CreatureTemplate* CreatureContent::Find(std::string_view templateName) con
 }
 
 CreatureContentLoad ParseCreatureContent(std::string_view json, std::string_view source) {
-    Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        return {nullptr, std::string(source) + ": not valid JSON: " + e.what()};
-    }
     auto content = std::make_shared<CreatureContent>();
-    try {
-        Read(Field(root, ""), *content);
-    } catch (const ContentError& e) {
-        return {nullptr, std::string(source) + ": " + e.what()};
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            json, source, [&](const Json& root) { Read(root, *content); })) {
+        return {nullptr, std::move(*error)};
     }
     return {std::move(content), ""};
 }
@@ -312,7 +219,7 @@ GameObject& BuildCreature(World& world, const CreatureTemplate& t) {
     o.setLayer(t.layer);
     o.AddComponent<NetworkView>();
     o.AddComponent<TransformSync>();
-    o.AddComponent<Animator>(CreatureAnimatorController());
+    o.AddComponent<Animator>(CreatureAnimation::Controller());
     o.AddComponent<AnimatorSync>();
     NavAgent& agent = o.AddComponent<NavAgent>();
     agent.setRadius(t.radius);

@@ -92,7 +92,7 @@ struct CreatureContent {
 
 struct CreatureContentLoad {
     std::shared_ptr<const CreatureContent> content;
-    std::string error;  // "<source>: field '<path>' <what>" when the content is refused
+    std::string error;  // "<source>: <path>: expected <what>, found <what>" when refused
     explicit operator bool() const { return content != nullptr; }
 };
 

@@ -1,92 +1,40 @@
 // Reading and checking data/forest.json. Every value is read through a path such as
 // "WayPoints[2].wayPoints[0].x", so a message names exactly the field that is wrong.
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
-#include <cmath>
 #include <set>
-#include <stdexcept>
 
 #include "content/ForestMap.h"
+#include "platform/engine/JsonFields.h"
 
 namespace pinehunt {
 
 namespace {
 
-using Json = nlohmann::json;
+using JsonFields::FieldError;
+using JsonFields::ObjectReader;
+using Json = JsonFields::json;
 
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// Map coordinates and sizes; far beyond them is a typo, not a forest.
+constexpr float kMaxCoordinate = 1e6f;
 
-// A JSON value and the path that leads to it.
-class Field {
-  public:
-    Field(const Json& value, std::string path) : value_(value), path_(std::move(path)) {}
+float Coordinate(ObjectReader& r, const char* name) {
+    return r.Number(name, -kMaxCoordinate, kMaxCoordinate);
+}
+float Positive(ObjectReader& r, const char* name) {
+    const float v = r.Number(name, 0, kMaxCoordinate);
+    if (!(v > 0)) throw FieldError(r.Field(name), "a number above 0", "0");
+    return v;
+}
 
-    const std::string& path() const { return path_; }
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw ContentError("field '" + path_ + "' " + what);
-    }
-
-    Field operator[](const char* key) const {
-        if (!value_.is_object()) {
-            if (path_.empty()) throw ContentError("must hold a JSON object at the top");
-            Fail("must be an object");
-        }
-        auto it = value_.find(key);
-        const std::string sub = path_.empty() ? key : path_ + "." + key;
-        if (it == value_.end()) throw ContentError("field '" + sub + "' is missing");
-        return Field(*it, sub);
-    }
-    bool Has(const char* key) const { return value_.is_object() && value_.contains(key); }
-
-    size_t Size() const {
-        if (!value_.is_array()) Fail("must be a list");
-        return value_.size();
-    }
-    Field At(size_t i) const { return Field(value_[i], path_ + "[" + std::to_string(i) + "]"); }
-    std::vector<Field> Items(size_t atLeast = 0) const {
-        const size_t n = Size();
-        if (n < atLeast) {
-            Fail("needs at least " + std::to_string(atLeast) +
-                 (atLeast == 1 ? " entry" : " entries") + ", has " + std::to_string(n));
-        }
-        std::vector<Field> out;
-        for (size_t i = 0; i < n; ++i)
-            out.push_back(At(i));
-        return out;
-    }
-
-    float Number() const {
-        if (!value_.is_number()) Fail("must be a number");
-        const double d = value_.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e6) Fail("is out of range");
-        return static_cast<float>(d);
-    }
-    float Positive() const {
-        const float v = Number();
-        if (!(v > 0)) Fail("must be greater than 0");
-        return v;
-    }
-    int Integer(int min, int max) const {
-        if (!value_.is_number_integer()) Fail("must be a whole number");
-        const long long v = value_.get<long long>();
-        if (v < min || v > max)
-            Fail("must be from " + std::to_string(min) + " to " + std::to_string(max));
-        return static_cast<int>(v);
-    }
-    std::string Text() const {
-        if (!value_.is_string()) Fail("must be a text");
-        std::string s = value_.get<std::string>();
-        if (s.empty()) Fail("must not be empty");
-        return s;
-    }
-
-  private:
-    const Json& value_;
-    std::string path_;
-};
+// Each item of a list, with its path, for a reader of its own.
+template <typename ReadOne>
+void ForEach(ObjectReader& r, const char* name, size_t atLeast, ReadOne readOne) {
+    const Json& list = r.Array(name, atLeast);
+    for (size_t i = 0; i < list.size(); ++i)
+        readOne(list[i], r.Item(name, i));
+}
 
 }  // namespace
 
@@ -95,132 +43,194 @@ class ForestMapReader {
   public:
     explicit ForestMapReader(ForestMap& map) : map_(map) {}
 
-    void Read(const Field& root) {
-        const int format = root["format"].Integer(1, 1000);
-        if (format != 1)
-            root["format"].Fail("is " + std::to_string(format) + "; this build reads format 1");
-        map_.name_ = root["name"].Text();
-        ReadTerrain(root["terrain"]);
-
-        for (const Field& t : root["trees"].Items()) {
-            map_.trees_.push_back(
-                MapTree{Ground(t), t["radius"].Positive(), t["height"].Positive()});
+    void Read(const Json& value) {
+        ObjectReader root(value, "");
+        const int format = root.Int("format", 1, 1000);
+        if (format != 1) {
+            throw FieldError("format", "1 (the format this build reads)", std::to_string(format));
         }
-        for (const Field& r : root["rocks"].Items())
-            map_.rocks_.push_back(MapRock{Ground(r), r["radius"].Positive()});
-        for (const Field& h : root["houses"].Items(1))
-            map_.houses_.push_back(House(h));
+        map_.name_ = root.NonEmptyString("name");
+        ReadTerrain(root.Object("terrain"), "terrain");
 
-        map_.hunterSpawns_ = Places(root["FPSSpawnPoint"], ForestMap::kMinHunterSpawns);
-        const Field monsters = root["bigFootSpawnPoint"];
-        for (const Field& m : monsters.Items(ForestMap::kMonsterSlots)) {
-            map_.monsterSpawns_.push_back(Place(m));
-            map_.monsterNames_.push_back(m["monster"].Text());
-        }
-        if (monsters.Size() != static_cast<size_t>(ForestMap::kMonsterSlots)) {
-            monsters.Fail("must hold exactly " + std::to_string(ForestMap::kMonsterSlots) +
-                          " entries, one per monster slot");
-        }
-        map_.bearSpawns_ = Places(root["bearSpawn"], 1);
-        map_.wolfSpawns_ = Places(root["wolfSpawn"], 1);
-        map_.dearSpawns_ = Places(root["dearSpawn"], 1);
+        ForEach(root, "trees", 0, [&](const Json& v, const std::string& path) {
+            ObjectReader t(v, path);
+            MapTree tree{Ground(t), Positive(t, "radius"), Positive(t, "height")};
+            t.Finish();
+            map_.trees_.push_back(tree);
+        });
+        ForEach(root, "rocks", 0, [&](const Json& v, const std::string& path) {
+            ObjectReader r(v, path);
+            MapRock rock{Ground(r), Positive(r, "radius")};
+            r.Finish();
+            map_.rocks_.push_back(rock);
+        });
+        ForEach(root, "houses", 1, [&](const Json& v, const std::string& path) {
+            map_.houses_.push_back(House(v, path));
+        });
 
-        for (const Field& r : root["WayPoints"].Items(ForestMap::kMinRoutes)) {
-            WaypointRoute route;
-            route.name = r["name"].Text();
-            for (const Field& w : r["wayPoints"].Items(ForestMap::kMinWaypointsPerRoute))
-                route.wayPoints.push_back(Ground(w));
-            map_.routes_.push_back(std::move(route));
+        map_.hunterSpawns_ = Places(root, "FPSSpawnPoint", ForestMap::kMinHunterSpawns);
+        const size_t monsterSlots = ForestMap::kMonsterSlots;
+        ForEach(root, "bigFootSpawnPoint", monsterSlots,
+                [&](const Json& v, const std::string& path) {
+                    ObjectReader m(v, path);
+                    map_.monsterSpawns_.push_back(Place(m));
+                    map_.monsterNames_.push_back(m.NonEmptyString("monster"));
+                    m.Finish();
+                });
+        if (map_.monsterSpawns_.size() != monsterSlots) {
+            throw FieldError("bigFootSpawnPoint",
+                             fmt::format("exactly {} entries, one per monster slot", monsterSlots),
+                             std::to_string(map_.monsterSpawns_.size()));
         }
-        map_.itemSpots_ = Places(root["ItemSpawnPositions"], ForestMap::kMinItemSpots);
+        map_.bearSpawns_ = Places(root, "bearSpawn", 1);
+        map_.wolfSpawns_ = Places(root, "wolfSpawn", 1);
+        map_.dearSpawns_ = Places(root, "dearSpawn", 1);
 
-        const Field regions = root["monsterRegions"];
+        ForEach(root, "WayPoints", ForestMap::kMinRoutes,
+                [&](const Json& v, const std::string& path) {
+                    ObjectReader r(v, path);
+                    WaypointRoute route;
+                    route.name = r.NonEmptyString("name");
+                    ForEach(r, "wayPoints", ForestMap::kMinWaypointsPerRoute,
+                            [&](const Json& w, const std::string& wayPath) {
+                                ObjectReader point(w, wayPath);
+                                route.wayPoints.push_back(Ground(point));
+                                point.Finish();
+                            });
+                    r.Finish();
+                    map_.routes_.push_back(std::move(route));
+                });
+        map_.itemSpots_ = Places(root, "ItemSpawnPositions", ForestMap::kMinItemSpots);
+
         std::set<std::string> seen;
-        for (const Field& r : regions.Items(1)) {
-            MonsterRegion region{r["MonsterName"].Text(), Volume(r, "")};
+        ForEach(root, "monsterRegions", 1, [&](const Json& v, const std::string& path) {
+            ObjectReader r(v, path);
+            MonsterRegion region{r.NonEmptyString("MonsterName"), Volume(r, "")};
+            r.Finish();
             region.volume.name = "Region " + region.MonsterName;
-            if (!seen.insert(region.MonsterName).second)
-                r["MonsterName"].Fail("repeats \"" + region.MonsterName + "\"");
+            if (!seen.insert(region.MonsterName).second) {
+                throw FieldError(r.Field("MonsterName"), "a monster no other region names",
+                                 JsonFields::Describe(Json(region.MonsterName)));
+            }
             map_.regions_.push_back(std::move(region));
-        }
+        });
         for (const std::string& needed : ForestMap::RequiredRegions()) {
-            if (seen.count(needed) == 0) regions.Fail("has no region for \"" + needed + "\"");
+            if (seen.count(needed) == 0) {
+                throw FieldError("monsterRegions", "a region for \"" + needed + "\"", "none");
+            }
         }
-        for (const Field& z : root["safeZones"].Items(1))
-            map_.safeZones_.push_back(Volume(z, z["name"].Text()));
-        map_.homeArea_ = Volume(root["homeArea"], "HomeArea");
-        map_.merchant_ = Place(root["merchant"]);
-        const Field tutorial = root["tutorial"];
-        map_.tutorial_.animalSpawns = Places(tutorial["animalSpawns"], 1);
-        map_.tutorial_.moveTarget = Volume(tutorial["moveTarget"], "TutorialMoveTarget");
+        ForEach(root, "safeZones", 1, [&](const Json& v, const std::string& path) {
+            ObjectReader z(v, path);
+            map_.safeZones_.push_back(Volume(z, z.NonEmptyString("name")));
+            z.Finish();
+        });
+        map_.homeArea_ = OneVolume(root, "homeArea", "HomeArea");
+        {
+            ObjectReader merchant(root.Object("merchant"), "merchant");
+            map_.merchant_ = Place(merchant);
+            merchant.Finish();
+        }
+        ObjectReader tutorial(root.Object("tutorial"), "tutorial");
+        map_.tutorial_.animalSpawns = Places(tutorial, "animalSpawns", 1);
+        map_.tutorial_.moveTarget = OneVolume(tutorial, "moveTarget", "TutorialMoveTarget");
+        tutorial.Finish();
+        root.Finish();
     }
 
   private:
-    void ReadTerrain(const Field& t) {
+    void ReadTerrain(const Json& value, const std::string& path) {
+        ObjectReader t(value, path);
         auto grid = std::make_shared<HeightGrid>();
-        grid->originX = t["originX"].Number();
-        grid->originZ = t["originZ"].Number();
-        grid->spacing = t["spacing"].Positive();
-        grid->columns = t["columns"].Integer(2, 4097);
-        grid->rows = t["rows"].Integer(2, 4097);
-        const Field heights = t["heights"];
+        grid->originX = Coordinate(t, "originX");
+        grid->originZ = Coordinate(t, "originZ");
+        grid->spacing = Positive(t, "spacing");
+        grid->columns = t.Int("columns", 2, 4097);
+        grid->rows = t.Int("rows", 2, 4097);
+        const Json& heights = t.Array("heights");
         const size_t expected =
             static_cast<size_t>(grid->columns) * static_cast<size_t>(grid->rows);
-        if (heights.Size() != expected) {
-            heights.Fail("must hold columns x rows = " + std::to_string(expected) +
-                         " values, has " + std::to_string(heights.Size()));
+        if (heights.size() != expected) {
+            throw FieldError(t.Field("heights"),
+                             fmt::format("columns x rows = {} values", expected),
+                             std::to_string(heights.size()));
         }
         grid->heights.reserve(expected);
-        for (size_t i = 0; i < expected; ++i)
-            grid->heights.push_back(heights.At(i).Number());
+        for (size_t i = 0; i < expected; ++i) {
+            grid->heights.push_back(JsonFields::ValueNumber(heights[i], t.Item("heights", i),
+                                                            -kMaxCoordinate, kMaxCoordinate));
+        }
+        t.Finish();
         map_.terrain_ = std::move(grid);
     }
 
-    // x and z of a field, inside the map, with y on the ground.
-    Vector3 Ground(const Field& f) const {
-        const float x = f["x"].Number();
-        const float z = f["z"].Number();
-        if (!map_.terrain_->Contains(x, z)) f.Fail("lies outside the terrain");
+    // x and z of an object, inside the map, with y on the ground.
+    Vector3 Ground(ObjectReader& r) const {
+        const float x = Coordinate(r, "x");
+        const float z = Coordinate(r, "z");
+        if (!map_.terrain_->Contains(x, z)) {
+            throw FieldError(r.path(), "a place on the terrain",
+                             fmt::format("x {}, z {}, outside it", x, z));
+        }
         return map_.OnGround(x, z);
     }
-    MapPlace Place(const Field& f) const {
+    MapPlace Place(ObjectReader& r) const {
         MapPlace p;
-        p.position = Ground(f);
-        p.yaw = f.Has("yaw") ? f["yaw"].Number() : 0.0f;
+        p.position = Ground(r);
+        p.yaw = r.Has("yaw") ? Coordinate(r, "yaw") : 0.0f;
         return p;
     }
-    std::vector<MapPlace> Places(const Field& list, size_t atLeast) const {
+    std::vector<MapPlace> Places(ObjectReader& r, const char* name, size_t atLeast) const {
         std::vector<MapPlace> out;
-        for (const Field& f : list.Items(atLeast))
-            out.push_back(Place(f));
+        ForEach(r, name, atLeast, [&](const Json& v, const std::string& path) {
+            ObjectReader place(v, path);
+            out.push_back(Place(place));
+            place.Finish();
+        });
         return out;
     }
     // A box volume authored by its ground centre; it reaches a quarter of its height
     // below the ground there, so it covers the rolling terrain under it.
-    MapVolume Volume(const Field& f, std::string name) const {
+    MapVolume Volume(ObjectReader& r, std::string name) const {
         MapVolume v;
         v.name = std::move(name);
-        const Vector3 ground = Ground(f);
-        v.size = {f["width"].Positive(), f["height"].Positive(), f["depth"].Positive()};
+        const Vector3 ground = Ground(r);
+        v.size = {Positive(r, "width"), Positive(r, "height"), Positive(r, "depth")};
         v.center = ground + Vector3(0, v.size.y * 0.25f, 0);
         return v;
     }
-    MapHouse House(const Field& f) const {
+    MapVolume OneVolume(ObjectReader& parent, const char* member, std::string name) const {
+        ObjectReader r(parent.Object(member), parent.Field(member));
+        MapVolume v = Volume(r, std::move(name));
+        r.Finish();
+        return v;
+    }
+    MapHouse House(const Json& value, const std::string& path) const {
+        ObjectReader f(value, path);
         MapHouse h;
-        h.name = f["name"].Text();
+        h.name = f.NonEmptyString("name");
         h.base = Ground(f);
-        h.yaw = f["yaw"].Number();
-        h.width = f["width"].Positive();
-        h.depth = f["depth"].Positive();
-        h.height = f["height"].Positive();
-        if (h.width <= MapHouse::kDoorWidth + 2 * MapHouse::kWallThickness)
-            f["width"].Fail("leaves no room for the door");
-        if (h.height <= MapHouse::kDoorHeight)
-            f["height"].Fail("must be more than the door's height");
-        const Field b = f["boundary"];
+        h.yaw = Coordinate(f, "yaw");
+        h.width = Positive(f, "width");
+        h.depth = Positive(f, "depth");
+        h.height = Positive(f, "height");
+        if (h.width <= MapHouse::kDoorWidth + 2 * MapHouse::kWallThickness) {
+            throw FieldError(f.Field("width"),
+                             fmt::format("more than {:g} (room for the door and its walls)",
+                                         MapHouse::kDoorWidth + 2 * MapHouse::kWallThickness),
+                             fmt::format("{}", h.width));
+        }
+        if (h.height <= MapHouse::kDoorHeight) {
+            throw FieldError(
+                f.Field("height"),
+                fmt::format("more than the door's height ({:g})", MapHouse::kDoorHeight),
+                fmt::format("{}", h.height));
+        }
+        ObjectReader b(f.Object("boundary"), f.Field("boundary"));
         h.boundary.name = "HouseBoundary " + h.name;
-        h.boundary.size = {b["width"].Positive(), h.height + 2, b["depth"].Positive()};
+        h.boundary.size = {Positive(b, "width"), h.height + 2, Positive(b, "depth")};
         h.boundary.center = h.base + Vector3(0, h.boundary.size.y * 0.5f - 1, 0);
+        b.Finish();
+        f.Finish();
         return h;
     }
 
@@ -228,16 +238,10 @@ class ForestMapReader {
 };
 
 ForestMapLoad ForestMap::Parse(std::string_view json, std::string_view source) {
-    const std::string prefix = std::string(source) + ": ";
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded()) return ForestMapLoad{nullptr, prefix + "is not valid JSON"};
     std::shared_ptr<ForestMap> map(new ForestMap());
-    try {
-        ForestMapReader(*map).Read(Field(doc, ""));
-    } catch (const ContentError& e) {
-        return ForestMapLoad{nullptr, prefix + e.what()};
-    } catch (const std::exception& e) {
-        return ForestMapLoad{nullptr, prefix + "cannot be read: " + e.what()};
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            json, source, [&](const Json& root) { ForestMapReader(*map).Read(root); })) {
+        return ForestMapLoad{nullptr, std::move(*error)};
     }
     return ForestMapLoad{std::move(map), ""};
 }

@@ -43,7 +43,7 @@ QuestInfo ReadQuest(const json& value, const std::string& path) {
     q.chemoNumber = r.NoneOrInt("chemoNumber", kMaxItemNumber);
     if (q.chemoNumber != -1 && q.chemoWeaponNumber == -1) {
         throw FieldError(r.Field("chemoWeaponNumber"),
-                         "a camouflage reward (chemoNumber) needs the weapon it belongs to");
+                         "the weapon a camouflage reward (chemoNumber) belongs to", "-1");
     }
     q.completeCounter = r.WholeNumber("completeCounter", -kMaxSteps, kMaxSteps);
     r.Finish();
@@ -63,8 +63,8 @@ std::shared_ptr<QuestData> ReadSet(const json& value, const std::string& path, i
             ReadQuest(quests[i], fmt::format("{}[{}]", r.Field("questInfo"), i)));
     }
     if (set->questCount() < atLeast) {
-        throw FieldError(r.Field("questInfo"), fmt::format("needs at least {} quests, has {}",
-                                                           atLeast, set->questCount()));
+        throw FieldError(r.Field("questInfo"), fmt::format("at least {} quests", atLeast),
+                         std::to_string(set->questCount()));
     }
     r.Finish();
     return set;
@@ -75,8 +75,9 @@ int32_t SummaryReward(ObjectReader& r, const char* name, int32_t reckoned, const
     const int32_t value = r.Int(name, 0, kMaxCoins);
     if (value != reckoned) {
         throw FieldError(r.Field(name),
-                         fmt::format("must be {}: the match summary counts {} coins per {} kill",
-                                     reckoned, reckoned, kind));
+                         fmt::format("{} (the match summary counts {} coins per {} kill)", reckoned,
+                                     reckoned, kind),
+                         std::to_string(value));
     }
     return value;
 }
@@ -103,12 +104,14 @@ std::shared_ptr<const QuestContent> ReadContent(const json& root) {
         ReadSet(r.Object("dailyQuestData"), "dailyQuestData", QuestContentRules::kDailyQuests);
     if (daily->questPrefix != QuestData::kDailyPrefix) {
         throw FieldError("dailyQuestData.questPrefix",
-                         fmt::format("must be \"{}\"", QuestData::kDailyPrefix));
+                         fmt::format("\"{}\"", QuestData::kDailyPrefix),
+                         JsonFields::Describe(json(daily->questPrefix)));
     }
     auto game = ReadSet(r.Object("GameQuestData"), "GameQuestData", QuestContentRules::kGameQuests);
     if (game->questPrefix == QuestData::kDailyPrefix) {
         throw FieldError("GameQuestData.questPrefix",
-                         "must differ from the daily set's, or their stored keys would clash");
+                         "a prefix other than the daily set's (their stored keys would clash)",
+                         JsonFields::Describe(json(game->questPrefix)));
     }
     content->killRewards = ReadKillRewards(r.Object("killRewards"), "killRewards");
     r.Finish();
@@ -121,13 +124,10 @@ std::shared_ptr<const QuestContent> ReadContent(const json& root) {
 
 QuestContentLoadResult ParseQuestContent(std::string_view text, std::string_view source) {
     QuestContentLoadResult result;
-    try {
-        const json root = json::parse(text);
-        result.content = ReadContent(root);
-    } catch (const json::parse_error& e) {
-        result.error = fmt::format("{}: not valid JSON: {}", source, e.what());
-    } catch (const std::exception& e) {
-        result.error = fmt::format("{}: {}", source, e.what());
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            text, source, [&](const json& root) { result.content = ReadContent(root); })) {
+        result.content = nullptr;
+        result.error = std::move(*error);
     }
     return result;
 }

@@ -3,16 +3,13 @@
 
 #include "content/WeaponsContent.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
-#include <fstream>
-#include <limits>
 #include <mutex>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 
 #include "platform/engine/ContentPaths.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 #include "platform/kits/player/WeaponSet.h"
 
@@ -20,142 +17,74 @@ namespace pinehunt {
 
 namespace {
 
-using Json = nlohmann::json;
+using JsonFields::FieldError;
+using JsonFields::ObjectReader;
+using Json = JsonFields::json;
 
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw ContentError("field '" + path + "' " + what);
-}
-
-const Json& Require(const Json& object, const std::string& path, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end()) Fail(path.empty() ? std::string(key) : path + "." + key, "is missing");
-    return *it;
-}
-
-int ReadInt(const Json& v, const std::string& path) {
-    if (!v.is_number_integer()) Fail(path, "must be a whole number");
-    const auto n = v.get<int64_t>();
-    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-        Fail(path, "is out of range");
-    }
-    return static_cast<int>(n);
-}
-
-float ReadFloat(const Json& v, const std::string& path) {
-    if (!v.is_number()) Fail(path, "must be a number");
-    return v.get<float>();
-}
-
-bool ReadBool(const Json& v, const std::string& path) {
-    if (!v.is_boolean()) Fail(path, "must be true or false");
-    return v.get<bool>();
-}
-
-std::string ReadString(const Json& v, const std::string& path) {
-    if (!v.is_string()) Fail(path, "must be a text");
-    return v.get<std::string>();
-}
-
-// Optional fields keep the definition's default when absent; present ones must be sound.
-template <typename T, typename Reader>
-void Optional(const Json& object, const std::string& path, const char* key, T& out, Reader read) {
-    auto it = object.find(key);
-    if (it != object.end()) out = read(*it, path + "." + key);
-}
-
-const std::set<std::string>& KnownFields() {
-    static const std::set<std::string> known = {"name",
-                                                "weaponNumber",
-                                                "unarmed",
-                                                "startOwned",
-                                                "range",
-                                                "damage",
-                                                "fireRate",
-                                                "firesRay",
-                                                "nonReloadWeapon",
-                                                "bulletsPerClip",
-                                                "maxAmmo",
-                                                "startAmmo",
-                                                "startBulletsLeft",
-                                                "reloadTime",
-                                                "autoReload",
-                                                "removeWhenEmpty",
-                                                "droppable",
-                                                "addsToTotalWeaps",
-                                                "weaponDropObj",
-                                                "fireSound",
-                                                "reloadSound",
-                                                "fpZoomForTp"};
-    return known;
-}
+// Bounds that hold every weapon a player could carry; far beyond them is a typo.
+constexpr int32_t kMaxWeaponNumber = 1000;
+constexpr int32_t kMaxRounds = 100000;
+constexpr float kMaxRange = 10000;
+constexpr float kMaxDamage = 1000000;
+constexpr float kMaxSeconds = 60;
 
 WeaponDefinition ReadWeapon(const Json& w, const std::string& path) {
-    if (!w.is_object()) Fail(path, "must be an object");
-    for (auto it = w.begin(); it != w.end(); ++it) {
-        if (KnownFields().count(it.key()) == 0)
-            Fail(path + "." + it.key(), "is not a weapon field");
-    }
+    ObjectReader r(w, path);
     WeaponDefinition d;
-    d.name = ReadString(Require(w, path, "name"), path + ".name");
-    if (d.name.empty()) Fail(path + ".name", "must not be empty");
-    d.weaponNumber = ReadInt(Require(w, path, "weaponNumber"), path + ".weaponNumber");
-    Optional(w, path, "unarmed", d.unarmed, ReadBool);
-    Optional(w, path, "startOwned", d.startOwned, ReadBool);
-    Optional(w, path, "range", d.range, ReadFloat);
-    Optional(w, path, "damage", d.damage, ReadFloat);
-    Optional(w, path, "fireRate", d.fireRate, ReadFloat);
-    Optional(w, path, "firesRay", d.firesRay, ReadBool);
-    Optional(w, path, "nonReloadWeapon", d.nonReloadWeapon, ReadBool);
-    Optional(w, path, "bulletsPerClip", d.bulletsPerClip, ReadInt);
-    Optional(w, path, "maxAmmo", d.maxAmmo, ReadInt);
-    Optional(w, path, "startAmmo", d.startAmmo, ReadInt);
-    Optional(w, path, "startBulletsLeft", d.startBulletsLeft, ReadInt);
-    Optional(w, path, "reloadTime", d.reloadTime, ReadFloat);
-    Optional(w, path, "autoReload", d.autoReload, ReadBool);
-    Optional(w, path, "removeWhenEmpty", d.removeWhenEmpty, ReadBool);
-    Optional(w, path, "droppable", d.droppable, ReadBool);
-    Optional(w, path, "addsToTotalWeaps", d.addsToTotalWeaps, ReadBool);
-    Optional(w, path, "weaponDropObj", d.weaponDropObj, ReadString);
-    Optional(w, path, "fpZoomForTp", d.fpZoomForTp, ReadBool);
-    std::string sound;
-    Optional(w, path, "fireSound", sound, ReadString);
-    d.fireSound.name = sound;
-    sound.clear();
-    Optional(w, path, "reloadSound", sound, ReadString);
-    d.reloadSound.name = sound;
+    d.name = r.NonEmptyString("name");
+    d.weaponNumber = r.Int("weaponNumber", 0, kMaxWeaponNumber);
+    // Optional fields keep the definition's default when absent; present ones must be sound.
+    if (r.Has("unarmed")) d.unarmed = r.Bool("unarmed");
+    if (r.Has("startOwned")) d.startOwned = r.Bool("startOwned");
+    if (r.Has("range")) d.range = r.Number("range", 0, kMaxRange);
+    if (r.Has("damage")) d.damage = r.Number("damage", 0, kMaxDamage);
+    if (r.Has("fireRate")) d.fireRate = r.Number("fireRate", 0, kMaxSeconds);
+    if (r.Has("firesRay")) d.firesRay = r.Bool("firesRay");
+    if (r.Has("nonReloadWeapon")) d.nonReloadWeapon = r.Bool("nonReloadWeapon");
+    if (r.Has("bulletsPerClip")) d.bulletsPerClip = r.Int("bulletsPerClip", 0, kMaxRounds);
+    if (r.Has("maxAmmo")) d.maxAmmo = r.Int("maxAmmo", 0, kMaxRounds);
+    if (r.Has("startAmmo")) d.startAmmo = r.Int("startAmmo", 0, kMaxRounds);
+    if (r.Has("startBulletsLeft")) d.startBulletsLeft = r.Int("startBulletsLeft", 0, kMaxRounds);
+    if (r.Has("reloadTime")) d.reloadTime = r.Number("reloadTime", 0, kMaxSeconds);
+    if (r.Has("autoReload")) d.autoReload = r.Bool("autoReload");
+    if (r.Has("removeWhenEmpty")) d.removeWhenEmpty = r.Bool("removeWhenEmpty");
+    if (r.Has("droppable")) d.droppable = r.Bool("droppable");
+    if (r.Has("addsToTotalWeaps")) d.addsToTotalWeaps = r.Bool("addsToTotalWeaps");
+    if (r.Has("weaponDropObj")) d.weaponDropObj = r.String("weaponDropObj");
+    if (r.Has("fpZoomForTp")) d.fpZoomForTp = r.Bool("fpZoomForTp");
+    if (r.Has("fireSound")) d.fireSound.name = r.String("fireSound");
+    if (r.Has("reloadSound")) d.reloadSound.name = r.String("reloadSound");
+    r.Finish();
 
     if (std::optional<std::string> problem = d.Problem()) {
         // Problem() names the field first: "field: reason".
         const size_t colon = problem->find(':');
-        if (colon == std::string::npos) Fail(path, *problem);
-        Fail(path + "." + problem->substr(0, colon), problem->substr(colon + 2));
+        if (colon == std::string::npos) throw FieldError(path, *problem);
+        throw FieldError(r.Field(problem->substr(0, colon)), problem->substr(colon + 2));
     }
     if (d.droppable && !d.unarmed && d.weaponDropObj.empty()) {
-        Fail(path + ".weaponDropObj", "is missing for a droppable weapon");
+        throw FieldError(r.Field("weaponDropObj"), "a drop template for a droppable weapon",
+                         "nothing");
     }
     return d;
 }
 
 std::shared_ptr<WeaponsContent> Read(const Json& root) {
-    if (!root.is_object()) throw ContentError("must hold a JSON object at the top");
+    ObjectReader r(root, "");
     auto content = std::make_shared<WeaponsContent>();
-    content->maxWeapons = ReadInt(Require(root, "", "maxWeapons"), "maxWeapons");
-    if (content->maxWeapons < 1) Fail("maxWeapons", "must be at least 1");
-    const Json& list = Require(root, "", "weapons");
-    if (!list.is_array()) Fail("weapons", "must be a list");
-    if (list.size() <= static_cast<size_t>(WeaponsContent::kGrenadeSlot)) {
-        Fail("weapons", "needs a slot " + std::to_string(WeaponsContent::kGrenadeSlot) +
-                            " (the grenades), has " + std::to_string(list.size()) + " slots");
+    content->maxWeapons = r.Int("maxWeapons", 1, kMaxWeaponNumber);
+    const Json& list = r.Array("weapons", WeaponsContent::kGrenadeSlot + 1);
+    // A player carries at most one weapon of each slot.
+    if (static_cast<size_t>(content->maxWeapons) > list.size()) {
+        throw FieldError("maxWeapons", fmt::format("at most the {} weapon slots", list.size()),
+                         std::to_string(content->maxWeapons));
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        content->slots.push_back(ReadWeapon(list[i], "weapons[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < list.size(); ++i)
+        content->slots.push_back(ReadWeapon(list[i], r.Item("weapons", i)));
+    r.Finish();
+    if (!content->slots[0].unarmed) {
+        throw FieldError("weapons[0].unarmed", "true (slot 0 is empty hands)", "false");
     }
-    if (!content->slots[0].unarmed)
-        Fail("weapons[0].unarmed", "must be true: slot 0 is empty hands");
     return content;
 }
 
@@ -183,15 +112,12 @@ void WeaponsContent::Fill(WeaponSet& weapons) const {
 }
 
 WeaponsContentLoad ParseWeaponsContent(std::string_view json, std::string_view source) {
-    try {
-        Json root = Json::parse(json);
-        return WeaponsContentLoad{Read(root), ""};
-    } catch (const ContentError& e) {
-        return WeaponsContentLoad{nullptr, std::string(source) + ": " + e.what()};
-    } catch (const Json::exception& e) {
-        return WeaponsContentLoad{nullptr,
-                                  std::string(source) + ": not valid JSON (" + e.what() + ")"};
+    std::shared_ptr<WeaponsContent> content;
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            json, source, [&](const Json& root) { content = Read(root); })) {
+        return WeaponsContentLoad{nullptr, std::move(*error)};
     }
+    return WeaponsContentLoad{std::move(content), ""};
 }
 
 WeaponsContentLoad LoadWeaponsContent(const std::filesystem::path& path) {

@@ -37,7 +37,7 @@ struct WeaponsContent {
 
 struct WeaponsContentLoad {
     std::shared_ptr<const WeaponsContent> content;
-    std::string error;  // "<source>: field '<path>' <what>" when the content is refused
+    std::string error;  // "<source>: <path>: expected <what>, found <what>" when refused
     explicit operator bool() const { return content != nullptr; }
 };
 

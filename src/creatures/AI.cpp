@@ -52,28 +52,28 @@ void AI::Awake() {
 }
 
 void AI::OnEnable() {
-    // 1. Home, timers.
+    // Home and timers.
     startPosition = transform().position();
     timeout = 0;
     attackedTime = -16;
     collisionsIgnored_ = false;
-    // 2. Footsteps and voice, once per bot (enabling again keeps the sources).
+    // Footsteps and voice, once per bot (enabling again keeps the sources).
     if (!footstepSource_) footstepSource_ = AddBotSoundSource(gameObject(), footStepVol);
     if (!voiceSource_) voiceSource_ = AddBotSoundSource(gameObject(), vocalVol);
-    // 3. What the sight ray tests.
+    // What the sight ray tests.
     searchMask = kSearchMask;
-    // 4. The animated model.
+    // The animated model.
     if (!objectWithAnims) objectWithAnims = gameObject();
     animator_ = objectWithAnims->GetComponent<Animator>();
     if (!animator_) animator_ = GetComponentInChildren<Animator>(true);
-    // 5. The local hunter, the bot's own gun, health and colliders.
+    // The local hunter, the bot's own gun, health and colliders.
     FindLocalHunter();
     weaponFire_ = GetComponent<SoldierWeaponFire>();
     soldierHealth_ = GetComponent<SoldierHealth>();
     colliders.clear();
     for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
         colliders.emplace_back(c);
-    // 6.
+    // Full attack range, standing idle.
     attackRangeAmt = attackRange;
     SetAnimState(Idle);
 }

@@ -21,10 +21,11 @@ const AudioClip& Draw(const std::vector<AudioClip>& clips) {
 }  // namespace
 
 Routine AI::AttackTarget() {
-    // 1. Right after the level loaded the hunters are still being placed.
+    // Right after the level loaded the hunters are still being placed.
     if (Time::timeSinceLevelLoad() < 1) co_await WaitForSeconds{1};
     for (;;) {
-        // 2.1 No target (a disabled bot target counts as none unless hunting).
+        // No target (a disabled bot target counts as none unless hunting): forget the
+        // alarm and leave the attack.
         const bool disabledBotTarget =
             TargetAIComponent && !TargetAIComponent->isActiveAndEnabled() && !huntPlayer;
         if (!target || disabledBotTarget) {
@@ -35,21 +36,21 @@ Routine AI::AttackTarget() {
             damaged = false;
             co_return;
         }
-        // 2.2
+        // Taunt or alert while engaged.
         PlayVoice();
-        // 2.3 Out of reach.
+        // Out of reach: drop the target and walk on.
         const float d = Math::Distance(transform().position(), target->transform().position());
         if (d > attackRangeAmt) {
             target.reset();
             speedAmt = walkSpeed;
             co_return;
         }
-        // 2.4
+        // Remember where the target was last seen, then look again.
         lastVisibleTargetPosition = EyePointOf(*target);
         CanSeeTarget();
         if (target) lastVisibleTargetPosition = EyePointOf(*target);
         if (targetVisible) {
-            // 2.5 Seen: chase from afar, turn and shoot from near.
+            // Seen: chase from afar, turn and shoot from near.
             timeout = Now() + kPursuitSeconds;
             if (d > shootRange) {
                 if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
@@ -74,7 +75,7 @@ Routine AI::AttackTarget() {
                 }
             }
         } else if (attackFinished || huntPlayer) {
-            // 2.6 Lost: pursue until the timeout, then give up.
+            // Lost: pursue until the timeout, then give up.
             if (Now() < timeout) {
                 InitializeAnim();
                 speedAmt = runSpeed;
@@ -89,7 +90,7 @@ Routine AI::AttackTarget() {
                 co_return;
             }
         }
-        // 2.7
+        // Next pass: every frame while animating, otherwise at the bots' pass rate.
         if (animInit) {
             co_await NextFrame{};
         } else {
@@ -144,7 +145,7 @@ void AI::PlayVoice() {
 }
 
 Routine AI::Shoot() {
-    // 1.
+    // Stand still, play the attack and wait for the aim delay.
     attackFinished = false;
     speedAmt = 0;
     SetSpeed(0);
@@ -154,13 +155,13 @@ Routine AI::Shoot() {
         a->SetTrigger(kAttackTrigger);
     }
     co_await WaitForSeconds{delayShootTime};
-    // 2.
+    // Fire, then hold the pose for the shot's duration (with a little jitter).
     FireOneShot();
     if (cancelAttackTaunt && voiceSource_) voiceSource_->Stop();
     attackTime = Now() + kPostShotPause;
     const float hold = Device::current().random().Range(shotDuration, shotDuration + kShotJitter);
     co_await WaitForSeconds{delayShootTime + hold};
-    // 3.
+    // Ready for the next shot.
     attackFinished = true;
     SetAnimState(Idle);
 }

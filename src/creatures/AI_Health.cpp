@@ -64,9 +64,10 @@ void BotHealth::SendHealth(int hitPoints) {
 void BotHealth::SyncHealth(int _hitPoint, PlayerRef attacker) {
     SoldierHealth* s = soldier();
     if (s == nullptr) return;
-    // 1.
+    // Every copy takes the synced hit points.
     s->SetSyncedHitPoints(static_cast<float>(_hitPoint));
-    // 2. The master reacts, and at 0 runs the death once.
+    // The master turns the bot on its attacker, and at 0 runs the death (loot, respawn)
+    // once.
     if (AI::DrivesBots()) {
         if (AI* bot = ai()) {
             bot->TurnOnAttacker(attacker.actorNumber != 0 ? std::optional<PlayerRef>(attacker)
@@ -82,7 +83,7 @@ void BotHealth::SyncHealth(int _hitPoint, PlayerRef attacker) {
             ScheduleRespawn();
         }
     }
-    // 3. Every client, once.
+    // Every client shows the death, once.
     if (s->hitPoints <= 0 && !deathPresented_) {
         deathPresented_ = true;
         DieHere();

@@ -71,18 +71,19 @@ void AI::IgnoreLocalPlayerCollisions() {
 
 Routine AI::Patrol() {
     for (;;) {
-        // 1.
+        // No waypoint to head for (no route): stand watch instead.
         const std::optional<Vector3> waypoint = WaypointPosition(curWayPoint);
         if (!waypoint) {
             StartCoroutine(StandWatch());
             co_return;
         }
-        // 2.
+        // Where the current waypoint is, and how far.
         const Vector3 heading = *waypoint;
         const float d = Math::Distance(transform().position(), heading);
         const int n = curWayPoint;
         const int c = RouteLength();
-        // 3. and 4.
+        // At the end of a one-way route (or a route of one point): stand watch there.
+        // Elsewhere, on reaching a waypoint, pick the next one along the route.
         if ((patrolOnce && n == c - 1) || c == 1) {
             if (d < pickNextDestDist) {
                 speedAmt = 0;
@@ -94,9 +95,10 @@ Routine AI::Patrol() {
             curWayPoint = PickNextWaypoint(curWayPoint, n);
             if (spawned) walkOnPatrol = true;
         }
-        // 5.
+        // Look and listen for targets; this may start an attack.
         co_await CommonPass();
-        // 6.
+        // Unless just after a shot: follow the player, walk the route, or go back to the
+        // start of an ordered move and stand watch there.
         if (!InPostShotPause()) {
             if (!orderedMove) {
                 if (followPlayer) {
@@ -117,7 +119,7 @@ Routine AI::Patrol() {
                 co_return;
             }
         }
-        // 7.
+        // Next pass at the bots' pass rate.
         co_await WaitForSeconds{kPassSeconds};
     }
 }
@@ -140,9 +142,9 @@ int AI::PickNextWaypoint(int currentWaypoint, int curWaypointNumber) {
 
 Routine AI::StandWatch() {
     for (;;) {
-        // 1.
+        // Look and listen for targets; this may start an attack.
         co_await CommonPass();
-        // 2.
+        // Unless just after a shot: go back to the watch post, or follow the player.
         if (!InPostShotPause()) {
             if (!followPlayer || orderedMove) {
                 if (Math::Distance(transform().position(), startPosition) > pickNextDestDist) {
@@ -156,7 +158,7 @@ Routine AI::StandWatch() {
                 FollowLocalPlayer();
             }
         }
-        // 3.
+        // Next pass: every frame while animating, otherwise at the bots' pass rate.
         if (animInit) {
             co_await NextFrame{};
         } else {

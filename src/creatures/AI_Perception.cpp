@@ -48,9 +48,9 @@ void AI::SelectTarget() {
 }
 
 void AI::CanSeeTarget() {
-    // 1. Just spawned: nothing yet.
+    // Just spawned: nothing yet.
     if (Now() - spawnTime < kSpawnSightDelay) return;
-    // 2. A target to look at.
+    // A target to look at.
     if (!target || !target->activeInHierarchy()) {
         SelectTarget();
         if (!target) {
@@ -58,7 +58,7 @@ void AI::CanSeeTarget() {
             return;
         }
     }
-    // 3. The faction that waits to be attacked, or no local capsule to measure eyes by.
+    // The faction that waits to be attacked, or no local capsule to measure eyes by.
     if ((factionNum == 1 && !playerAttacked) || LocalCapsule() == nullptr) {
         target.reset();
         targetVisible = false;
@@ -72,7 +72,7 @@ void AI::CanSeeTarget() {
     targetPos = EyePointOf(seen);
     targetDistance = Math::Distance(eye, targetPos);
     targetDirection = Math::Normalize(targetPos - eye);
-    // 4. Range and behind re-check, outside a pursuit and outside the attacked grace.
+    // Range and behind re-check, outside a pursuit and outside the attacked grace.
     if (timeout <= Now() && Now() - attackedTime > kAttackedGrace) {
         if (targetDistance > attackRange) {
             ForgetTarget();
@@ -86,7 +86,7 @@ void AI::CanSeeTarget() {
             return;
         }
     }
-    // 5. The sight ray.
+    // The sight ray.
     sightBlocked = false;
     playerIsBehind = false;
     const std::vector<RaycastHit> hits =
@@ -101,7 +101,7 @@ void AI::CanSeeTarget() {
         sightBlocked = true;
         break;
     }
-    // 6.
+    // A blocked ray means pursuit of a target out of sight; a clear one, a visible target.
     pursueTarget = sightBlocked;
     targetVisible = !sightBlocked;
 }

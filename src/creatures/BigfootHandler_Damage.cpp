@@ -5,11 +5,11 @@
 #include "match/MatchRules.h"
 #include "match/NetworkPlayer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
-#include "profile/SaturatingMath.h"
 
 namespace pinehunt {
 

@@ -16,6 +16,9 @@ using nlohmann::json;
 using JsonFields::FieldError;
 using JsonFields::ObjectReader;
 
+// A day: a longer idle limit is a typo.
+constexpr float kMaxAfkSeconds = 86400;
+
 zr_GameData::SceneInfo ReadScene(const json& value, std::string path) {
     ObjectReader r(value, std::move(path));
     zr_GameData::SceneInfo scene;
@@ -33,7 +36,10 @@ zr_GameData::GameModesEnabled ReadMode(const json& value, std::string path) {
     mode.ModeName = r.String("ModeName");
     const std::string name = r.String("m_GameMode");
     const auto parsed = GameModeFromName(name);
-    if (!parsed) throw FieldError(r.Field("m_GameMode"), "expected COOPS or IAMBIGFOOT");
+    if (!parsed) {
+        throw FieldError(r.Field("m_GameMode"), "COOPS or IAMBIGFOOT",
+                         JsonFields::Describe(json(name)));
+    }
     mode.m_GameMode = *parsed;
     mode.isEnabled = r.Bool("isEnabled");
     r.Finish();
@@ -43,21 +49,21 @@ zr_GameData::GameModesEnabled ReadMode(const json& value, std::string path) {
 zr_GameData::GameTeamInfo ReadTeamUser(const json& value, std::string path) {
     ObjectReader r(value, std::move(path));
     zr_GameData::GameTeamInfo user;
-    user.UserName = r.String("UserName");
-    if (user.UserName.empty()) throw FieldError(r.Field("UserName"), "must not be empty");
+    user.UserName = r.NonEmptyString("UserName");
     const std::string role = r.String("m_Role");
     if (role == "Admin") {
         user.m_Role = zr_GameData::Role::Admin;
     } else if (role == "Moderator") {
         user.m_Role = zr_GameData::Role::Moderator;
     } else {
-        throw FieldError(r.Field("m_Role"), "expected Admin or Moderator");
+        throw FieldError(r.Field("m_Role"), "Admin or Moderator", JsonFields::Describe(json(role)));
     }
     // Never echo the value: a clear-text password put here by mistake stays out of the log.
-    user.Password = r.String("Password");
+    user.Password = r.SecretString("Password");
     if (!zr_GameData::IsPasswordHash(user.Password)) {
         throw FieldError(r.Field("Password"),
-                         "expected a salted password hash (the password itself is never stored)");
+                         "a salted password hash (the password itself is never stored)",
+                         "another text");
     }
     user.m_Color = r.Colour("m_Color");
     r.Finish();
@@ -77,7 +83,8 @@ void CheckModeOrder(const zr_GameData& data) {
     const auto& modes = data.m_GameModesAvailables;
     if (modes.size() < 2 || modes[0].m_GameMode != GameMode::COOPS ||
         modes[1].m_GameMode != GameMode::IAMBIGFOOT) {
-        throw FieldError("m_GameModesAvailables", "must list COOPS first and IAMBIGFOOT second");
+        throw FieldError("m_GameModesAvailables", "COOPS first and IAMBIGFOOT second",
+                         "another list");
     }
 }
 
@@ -100,7 +107,7 @@ std::shared_ptr<zr_GameData> ReadGameData(const json& root) {
     d.AllScenes = ReadList<zr_GameData::SceneInfo>(r, "AllScenes", ReadScene);
     d.maxPlayersInRoom = static_cast<uint8_t>(r.Int("maxPlayersInRoom", 0, 255));
     d.GameVersion = r.String("GameVersion");
-    d.AFKTimeLimit = r.Float("AFKTimeLimit", 0);
+    d.AFKTimeLimit = r.Number("AFKTimeLimit", 0, kMaxAfkSeconds);
     d.m_GameModesAvailables =
         ReadList<zr_GameData::GameModesEnabled>(r, "m_GameModesAvailables", ReadMode);
     CheckModeOrder(d);
@@ -117,7 +124,8 @@ std::shared_ptr<zr_GameData> ReadGameData(const json& root) {
     d.StoreHost = r.String("StoreHost");
     if (d.StoreHost.rfind("https://", 0) != 0 || d.StoreHost.size() <= 8 ||
         d.StoreHost.find_first_of("/?#", 8) != std::string::npos) {
-        throw FieldError("StoreHost", "expected https:// followed by a host name only");
+        throw FieldError("StoreHost", "https:// followed by a host name only",
+                         JsonFields::Describe(json(d.StoreHost)));
     }
     r.Finish();
     return data;
@@ -127,15 +135,10 @@ std::shared_ptr<zr_GameData> ReadGameData(const json& root) {
 
 GameDataLoadResult ParseGameData(std::string_view text, std::string_view source) {
     GameDataLoadResult result;
-    try {
-        const json root = json::parse(text.begin(), text.end());
-        result.data = ReadGameData(root);
-    } catch (const FieldError& e) {
-        result.error = fmt::format("{}: {}", source, e.what());
-    } catch (const json::parse_error& e) {
-        result.error = fmt::format("{}: not valid JSON ({})", source, e.what());
-    } catch (const json::exception& e) {
-        result.error = fmt::format("{}: {}", source, e.what());
+    if (std::optional<std::string> error = JsonFields::ReadDocument(
+            text, source, [&](const json& root) { result.data = ReadGameData(root); })) {
+        result.data = nullptr;
+        result.error = std::move(*error);
     }
     return result;
 }

@@ -17,6 +17,7 @@
 #include "match/UIManager.h"
 #include "match/WeaponPorts.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
@@ -45,12 +46,6 @@ constexpr int kHealthItem = 18;
 constexpr float kDropSpreadMin = -3.0f;
 constexpr float kDropSpreadMax = 3.1f;
 constexpr float kDropHeight = 3.0f;
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // The kill value and HUD flag a creature's display name stands for.
 struct KillEntry {

@@ -18,7 +18,7 @@
 #include "platform/kits/creature/CreatureAI.h"
 #include "profile/CoinLedger.h"
 #include "profile/Constants.h"
-#include "profile/SaturatingMath.h"
+#include "platform/engine/SaturatingMath.h"
 #include "quests/QuestData.h"
 
 namespace pinehunt {

@@ -6,6 +6,7 @@
 
 #include "lobby/zr_GameTexts.h"
 #include "match/PropertiesKeys.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/net/NetworkClient.h"
 
 namespace pinehunt {
@@ -16,13 +17,6 @@ const NetPlayer* Cached(PlayerRef p) {
     const NetworkClient& client = NetworkClient::Current();
     const NetRoom* room = client.room();
     return room != nullptr ? room->GetPlayer(p.actorNumber) : nullptr;
-}
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "match/HudWidgets.h"
 #include "match/PropertiesKeys.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/net/NetworkClient.h"
 #include "profile/Constants.h"
@@ -23,14 +24,8 @@ constexpr float kResetDelay = 2;
 constexpr int32_t kFirstStep = 10;
 constexpr const char* kDoubleRewardType = "doubleReward";
 
-int32_t Saturate(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 std::string Decimal(int64_t value) {
-    return std::to_string(Saturate(value));
+    return std::to_string(SaturatingCast<int32_t>(value));
 }
 
 // A counter's text as its target; anything but a whole number counts as 0.
@@ -85,7 +80,7 @@ void SummeryPanal::FillFromTallies() {
     SetText(questCompleted, Decimal(run.questCompletedCount));
     SetText(coinQuestCompleted, Decimal(run.questCompletedCash));
 
-    totalReward = Saturate(bearCoins + playerCoins + wolfCoins + run.monsterKilledCash + pigCoins +
+    totalReward = SaturatingCast<int32_t>(bearCoins + playerCoins + wolfCoins + run.monsterKilledCash + pigCoins +
                            run.questCompletedCash);
     SetText(totalcoin, Decimal(totalReward));
 }
@@ -100,9 +95,9 @@ void SummeryPanal::TakeCounterTargets() {
             continue;
         }
         textCounter.push_back(ParseCounter(text->text));
-        // Built, then moved in: assigning the literal trips a false overlap warning
-        // (-Wrestrict) in the release build's inlined string replace.
-        text->text = std::string(1, '0');
+        // A fill, not a copy from a literal: GCC 12's -Wrestrict misreads the inlined copy
+        // here in optimised builds.
+        text->text.assign(1, '0');
     }
 }
 

@@ -6,7 +6,7 @@
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "profile/SaturatingMath.h"
+#include "platform/engine/SaturatingMath.h"
 #include "profile/StoredKeys.h"
 
 namespace pinehunt {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SaturatingMath.h"
 #include "profile/CoinLedger.h"
 #include "profile/StoredKeys.h"
 

@@ -113,9 +113,12 @@ void LocalDate::SetProvider(Provider provider) {
 }
 
 LocalDateTime LocalDate::SystemNow() {
-    const std::time_t now = std::time(nullptr);
+    return SystemTime(std::time(nullptr));
+}
+
+LocalDateTime LocalDate::SystemTime(std::time_t moment) {
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) Fatal("the system's local time cannot be read");
+    if (localtime_r(&moment, &local) == nullptr) Fatal("the system's local time cannot be read");
     return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
 }

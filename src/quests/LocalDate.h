@@ -9,6 +9,7 @@
 // 2023-02-29) reads as nothing.
 
 #include <compare>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,8 +49,10 @@ class LocalDate {
     static LocalDateTime Now();
     // For the current device only; an empty provider goes back to the system's clock.
     static void SetProvider(Provider provider);
-    // The system's local date and time (the default provider).
+    // The system's local date and time (the default provider): SystemTime of the clock.
     static LocalDateTime SystemNow();
+    // A moment of the system clock as a local date and time, in the process's time zone.
+    static LocalDateTime SystemTime(std::time_t moment);
 };
 
 }  // namespace pinehunt

@@ -11,6 +11,7 @@
 #include "content/LoadoutContent.h"
 #include "content/MenuSummaryContent.h"
 #include "content/SplashScene.h"
+#include "lobby/GameDataLoader.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
 #include "match/PlayerProperties.h"
@@ -259,6 +260,16 @@ void MatchSimulation::ReadServiceCounts(Phone& phone) {
 }
 
 bool MatchSimulation::Start() {
+    // A phone whose game settings are refused would only show as a phone that never gets
+    // into the match; the loader's own message says which file and field are wrong.
+    for (size_t i = 0; i < phones_.size(); ++i) {
+        DeviceScope scope(device(i));
+        const GameDataLoadResult settings = LoadGameDataResource();
+        if (!settings.ok()) {
+            error_ = settings.error;
+            return false;
+        }
+    }
     if (!PassSplash()) return false;
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;

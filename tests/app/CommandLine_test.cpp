@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "support/TestNames.h"
 
 namespace pinehunt {
 namespace {
@@ -66,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--matches", "0"}, "--matches takes a whole number from 1 to 20"},
         BadArgs{{"--matches", "21"}, "from 1 to 20, not '21'"},
         BadArgs{{"--matches", "two"}, "from 1 to 20, not 'two'"},
-        BadArgs{{"--matches"}, "--matches needs a value"}));
+        BadArgs{{"--matches"}, "--matches needs a value"}),
+    [](const ::testing::TestParamInfo<BadArgs>& info) {
+        std::string label;
+        for (const std::string& a : info.param.args)
+            label += (label.empty() ? "" : " ") + a;
+        return testing::TestName(label);
+    });
 
 }  // namespace
 }  // namespace pinehunt

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/ForestMap.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -16,10 +17,7 @@ using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
 std::string ForestText() {
-    std::ifstream in(ForestMap::DefaultPath());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ShippedText("forest.json");
 }
 
 TEST(ForestMapFile, HoldsAForestAndEveryPlaceTheMatchNeeds) {
@@ -108,10 +106,21 @@ TEST(ForestMapGround, SnapsObjectsOntoIt) {
     TestDevice device;
     const ForestMap& map = ForestMap::Shared();
     GameObject& o = device.world().Create("crate");
+    // On a sample of the height grid the ground is that sample, as written in the file.
+    const Json file = ShippedJson("forest.json");
+    const Json& terrain = file["terrain"];
+    const int column = 17, row = 23;
+    const float x = terrain["originX"].get<float>() + terrain["spacing"].get<float>() * column;
+    const float z = terrain["originZ"].get<float>() + terrain["spacing"].get<float>() * row;
+    const float ground =
+        terrain["heights"][static_cast<size_t>(row * terrain["columns"].get<int>() + column)]
+            .get<float>();
     for (float y : {40.0f, -40.0f}) {
-        o.transform().setPosition({12, y, -30});
+        o.transform().setPosition({x, y, z});
         map.SnapToGround(o);
-        EXPECT_EQ(o.transform().position(), map.OnGround(12, -30));
+        EXPECT_NEAR(o.transform().position().y, ground, 1e-4f) << "from " << y;
+        EXPECT_EQ(o.transform().position().x, x);
+        EXPECT_EQ(o.transform().position().z, z);
     }
 }
 
@@ -131,20 +140,20 @@ TEST(ForestMapLoader, NamesTheFieldThatIsWrong) {
     const Json good = Json::parse(ForestText());
     const std::vector<BrokenCase> cases = {
         {"missing list", [](Json& j) { j.erase("FPSSpawnPoint"); },
-         "field 'FPSSpawnPoint' is missing"},
+         "FPSSpawnPoint: expected a list, found nothing"},
         {"too few hunter spawns", [](Json& j) { Truncate(j["FPSSpawnPoint"], 2); },
-         "field 'FPSSpawnPoint' needs at least 4 entries, has 2"},
+         "FPSSpawnPoint: expected at least 4 entries, found 2"},
         {"monster slots",
          [](Json& j) { j["bigFootSpawnPoint"].push_back(j["bigFootSpawnPoint"][0]); },
-         "field 'bigFootSpawnPoint' must hold exactly 4 entries"},
+         "bigFootSpawnPoint: expected exactly 4 entries, one per monster slot, found 5"},
         {"waypoint not a number", [](Json& j) { j["WayPoints"][2]["wayPoints"][0]["x"] = "east"; },
-         "field 'WayPoints[2].wayPoints[0].x' must be a number"},
+         "WayPoints[2].wayPoints[0].x: expected a number from -1000000 to 1000000, found \"east\""},
         {"too few routes", [](Json& j) { Truncate(j["WayPoints"], 4); },
-         "field 'WayPoints' needs at least 5 entries, has 4"},
+         "WayPoints: expected at least 5 entries, found 4"},
         {"short route", [](Json& j) { Truncate(j["WayPoints"][1]["wayPoints"], 1); },
-         "field 'WayPoints[1].wayPoints' needs at least 2 entries, has 1"},
+         "WayPoints[1].wayPoints: expected at least 2 entries, found 1"},
         {"item spot off the map", [](Json& j) { j["ItemSpawnPositions"][0]["x"] = 900; },
-         "field 'ItemSpawnPositions[0]' lies outside the terrain"},
+         "ItemSpawnPositions[0]: expected a place on the terrain, found x 900"},
         {"missing region",
          [](Json& j) {
              auto& r = j["monsterRegions"];
@@ -152,26 +161,29 @@ TEST(ForestMapLoader, NamesTheFieldThatIsWrong) {
                  if (r[i]["MonsterName"] == "Mad Bear") r.erase(i);
              }
          },
-         "field 'monsterRegions' has no region for \"Mad Bear\""},
+         "monsterRegions: expected a region for \"Mad Bear\", found none"},
         {"repeated region",
          [](Json& j) {
              j["monsterRegions"][1]["MonsterName"] = j["monsterRegions"][0]["MonsterName"];
          },
-         "field 'monsterRegions[1].MonsterName' repeats"},
+         "monsterRegions[1].MonsterName: expected a monster no other region names, found "
+         "\"Golem\""},
         {"height count", [](Json& j) { j["terrain"]["heights"].erase(0); },
-         "field 'terrain.heights' must hold columns x rows = 4225 values, has 4224"},
+         "terrain.heights: expected columns x rows = 4225 values, found 4224"},
         {"height not finite", [](Json& j) { j["terrain"]["heights"][7] = nullptr; },
-         "field 'terrain.heights[7]' must be a number"},
+         "terrain.heights[7]: expected a number from -1000000 to 1000000, found null"},
         {"negative radius", [](Json& j) { j["trees"][3]["radius"] = -1; },
-         "field 'trees[3].radius' must be greater than 0"},
+         "trees[3].radius: expected a number from 0 to 1000000, found -1"},
         {"tutorial target", [](Json& j) { j["tutorial"]["moveTarget"].erase("width"); },
-         "field 'tutorial.moveTarget.width' is missing"},
+         "tutorial.moveTarget.width: expected a number, found nothing"},
         {"house without door room", [](Json& j) { j["houses"][0]["width"] = 1.5; },
-         "field 'houses[0].width' leaves no room for the door"},
+         "houses[0].width: expected more than 2.8 (room for the door and its walls), found 1.5"},
         {"format", [](Json& j) { j["format"] = 2; },
-         "field 'format' is 2; this build reads format 1"},
-        {"top level", [](Json& j) { j = Json::array(); }, "must hold a JSON object at the top"},
-        {"not an object", [](Json& j) { j["merchant"] = 5; }, "field 'merchant' must be an object"},
+         "format: expected 1 (the format this build reads), found 2"},
+        {"top level", [](Json& j) { j = Json::array(); },
+         "(top level): expected an object, found a list"},
+        {"not an object", [](Json& j) { j["merchant"] = 5; },
+         "merchant: expected an object, found 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -187,8 +199,8 @@ TEST(ForestMapLoader, NamesTheFieldThatIsWrong) {
 
 TEST(ForestMapLoader, RejectsWhatIsNotAMapFile) {
     EXPECT_THAT(ForestMap::Parse("{\"format\": 1,", "a.json").error,
-                HasSubstr("a.json: is not valid JSON"));
-    EXPECT_THAT(ForestMap::Parse("", "b.json").error, HasSubstr("b.json: is not valid JSON"));
+                HasSubstr("a.json: not valid JSON ("));
+    EXPECT_THAT(ForestMap::Parse("", "b.json").error, HasSubstr("b.json: not valid JSON ("));
     const ForestMapLoad missing = ForestMap::LoadFile("/nonexistent/forest.json");
     EXPECT_FALSE(missing);
     EXPECT_THAT(missing.error, HasSubstr("/nonexistent/forest.json: cannot be read"));

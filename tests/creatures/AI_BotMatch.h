@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,22 +37,24 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
+#include "support/FlatFloor.h"
 
 namespace pinehunt::testing {
+
+// A match that could not be set up as a test asked; thrown so GoogleTest fails that test
+// and runs the ones after it.
+struct SetUpFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A flat floor from -100 to 100 in x and z, built once for the test program.
 inline std::shared_ptr<const NavMesh> BotFloor() {
     static std::once_flag once;
     static std::shared_ptr<const NavMesh> mesh;
     std::call_once(once, [] {
-        NavMeshGeometry g;
-        g.AddTriangle({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, true);
-        g.AddTriangle({-100, 0, -100}, {100, 0, 100}, {100, 0, -100}, true);
         NavMeshSettings settings;
         settings.tileSize = 128;
-        std::string error;
-        mesh = NavMesh::Build(g, settings, &error);
-        if (!mesh) ADD_FAILURE() << error;
+        mesh = FlatFloorMesh(100, settings);
     });
     return mesh;
 }
@@ -69,14 +72,11 @@ inline std::shared_ptr<const NavMesh> BotFloorWithPen() {
     static std::shared_ptr<const NavMesh> mesh;
     std::call_once(once, [] {
         NavMeshGeometry g;
-        g.AddTriangle({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, true);
-        g.AddTriangle({-100, 0, -100}, {100, 0, 100}, {100, 0, -100}, true);
+        AddFlatSquare(g, 100);
         AddPenWalls([&](Vector3 base, Vector3 size) { g.AddBox(base, size); });
         NavMeshSettings settings;
         settings.tileSize = 128;
-        std::string error;
-        mesh = NavMesh::Build(g, settings, &error);
-        if (!mesh) ADD_FAILURE() << error;
+        mesh = BuildNavMeshOrFail(g, settings);
     });
     return mesh;
 }
@@ -147,10 +147,9 @@ class BotMatch {
             GameObject* object = population->SpawnBot(nullptr, Team::FPS, route);
             return object != nullptr ? object->GetComponent<AI>() : nullptr;
         });
-        if (bot == nullptr) {
-            ADD_FAILURE() << "no bot could be spawned on route " << route;
-            std::abort();
-        }
+        // Thrown, not aborted: GoogleTest fails this test and goes on with the next one.
+        if (bot == nullptr)
+            throw SetUpFailure("no bot could be spawned on route " + std::to_string(route));
         return *bot;
     }
     // The copy of `bot` on phone i (same view id).
@@ -165,10 +164,8 @@ class BotMatch {
     // Phone i's own hunter: its avatar and first-person body.
     NetworkPlayer& Hunter(size_t i) {
         NetworkPlayer* local = On(i, [] { return GameManager::myNetworkPlayer(); });
-        if (local == nullptr) {
-            ADD_FAILURE() << "phone " << i << " has no hunter avatar";
-            std::abort();
-        }
+        if (local == nullptr)
+            throw SetUpFailure("phone " + std::to_string(i) + " has no hunter avatar");
         return *local;
     }
     FirstPersonBody& Body(size_t i) { return *Hunter(i).body(); }

@@ -7,6 +7,7 @@
 
 #include "content/BotContent.h"
 #include "creatures/AI.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -39,6 +40,7 @@ TEST(AIContent, MissingFieldsKeepTheBotsDefaults) {
 }
 
 struct BrokenCase {
+    const char* name;
     const char* json;
     const char* message;
 };
@@ -54,28 +56,44 @@ TEST_P(AIContentBroken, IsRefusedNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, AIContentBroken,
     ::testing::Values(
-        BrokenCase{"{", "bots.json: is not valid JSON"},
-        BrokenCase{R"({"bots": []})",
-                   "bots.json: field 'bots' must hold at least one bot template"},
-        BrokenCase{R"({"bots": [{"runSpeed": 6}]})", "bots.json: field 'bots[0].name' is missing"},
-        BrokenCase{R"({"bots": [{"name": "A", "runSpeed": "fast"}]})",
-                   "bots.json: field 'bots[0].runSpeed' must be a number"},
-        BrokenCase{R"({"bots": [{"name": "A", "runSped": 6}]})",
-                   "bots.json: field 'bots[0].runSped' is not a known field"},
-        BrokenCase{R"({"bots": [{"name": "A", "tauntChance": 2}]})",
-                   "bots.json: field 'bots[0].tauntChance' must be between 0 and 1"},
-        BrokenCase{R"({"bots": [{"name": "A", "firstWaypoint": 0}]})",
-                   "bots.json: field 'bots[0].firstWaypoint' must be between 1 and 10000"},
-        BrokenCase{R"({"bots": [{"name": "A", "walkSpeed": 7}]})",
-                   "bots.json: field 'bots[0].walkSpeed' must not be above runSpeed"},
-        BrokenCase{R"({"bots": [{"name": "A", "sounds": {"taunts": [{"length": 1}]}}]})",
-                   "bots.json: field 'bots[0].sounds.taunts[0].name' is missing"},
-        BrokenCase{R"({"bots": [{"name": "A", "weapon": {"damage": -1}}]})",
-                   "bots.json: field 'bots[0].weapon.damage' must be between 0 and 1e+06"},
-        BrokenCase{R"({"bots": [{"name": "A", "loot": ["HealthDrop", 3]}]})",
-                   "bots.json: field 'bots[0].loot[1]' must be a text"},
-        BrokenCase{R"({"bots": [{"name": "A"}, {"name": "A"}]})",
-                   "bots.json: field 'bots[1].name' repeats 'A'"}));
+        BrokenCase{
+            "NotJson", "{",
+            "bots.json: not valid JSON ([json.exception.parse_error.101] parse error at line 1, "
+            "column 2: syntax error while parsing object key - unexpected end of input; "
+            "expected string literal)"},
+        BrokenCase{"NoBots", R"({"bots": []})",
+                   "bots.json: bots: expected at least 1 entry, found 0"},
+        BrokenCase{"NoName", R"({"bots": [{"runSpeed": 6}]})",
+                   "bots.json: bots[0].name: expected a text, found nothing"},
+        BrokenCase{"TextSpeed", R"({"bots": [{"name": "A", "runSpeed": "fast"}]})",
+                   "bots.json: bots[0].runSpeed: expected a number from 0 to 100, found \"fast\""},
+        BrokenCase{
+            "UnknownField", R"({"bots": [{"name": "A", "runSped": 6}]})",
+            "bots.json: bots[0].runSped: expected one of the known fields (alertVol, attackRange, "
+            "bodyParts, cancelAttackTaunt, deadBodyTemplate, delayShootTime, eyeHeight, "
+            "firstWaypoint, followPlayer, footStepVol, hitPoints, huntPlayer, idleYaw, loot, "
+            "movingYaw, name, patrolOnce, pickNextDestDist, runSpeed, runStepTime, "
+            "shootAngle, shootRange, shotDuration, sounds, spawned, standWatch, tauntChance, "
+            "tauntDelay, tauntVol, vocalVol, walkOnPatrol, walkSpeed, walkStepTime, weapon), "
+            "found an unknown field"},
+        BrokenCase{"TauntChanceAboveOne", R"({"bots": [{"name": "A", "tauntChance": 2}]})",
+                   "bots.json: bots[0].tauntChance: expected a number from 0 to 1, found 2"},
+        BrokenCase{
+            "FirstWaypointZero", R"({"bots": [{"name": "A", "firstWaypoint": 0}]})",
+            "bots.json: bots[0].firstWaypoint: expected a whole number from 1 to 10000, found 0"},
+        BrokenCase{"WalkFasterThanRun", R"({"bots": [{"name": "A", "walkSpeed": 7}]})",
+                   "bots.json: bots[0].walkSpeed: expected at most runSpeed (6), found 7"},
+        BrokenCase{"ClipWithoutName",
+                   R"({"bots": [{"name": "A", "sounds": {"taunts": [{"length": 1}]}}]})",
+                   "bots.json: bots[0].sounds.taunts[0].name: expected a text, found nothing"},
+        BrokenCase{
+            "NegativeWeaponDamage", R"({"bots": [{"name": "A", "weapon": {"damage": -1}}]})",
+            "bots.json: bots[0].weapon.damage: expected a number from 0 to 1000000, found -1"},
+        BrokenCase{"LootNotAText", R"({"bots": [{"name": "A", "loot": ["HealthDrop", 3]}]})",
+                   "bots.json: bots[0].loot[1]: expected a text, found 3"},
+        BrokenCase{"RepeatedName", R"({"bots": [{"name": "A"}, {"name": "A"}]})",
+                   "bots.json: bots[1].name: expected a name no other bot has, found \"A\""}),
+    NameBy(&BrokenCase::name));
 
 }  // namespace
 }  // namespace pinehunt::testing

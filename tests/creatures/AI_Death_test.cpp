@@ -10,6 +10,7 @@
 #include "match/PlayerProperties.h"
 #include "match/PropertiesKeys.h"
 #include "quests/QuestData.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -83,7 +84,8 @@ TEST_P(AIDeath, KillingABotCreditsTheKillerDropsTheLootAndBringsANewBotLater) {
 
 INSTANTIATE_TEST_SUITE_P(Respawn, AIDeath,
                          ::testing::Values(RespawnCase{"offline", false, 40},
-                                           RespawnCase{"online", true, 120}));
+                                           RespawnCase{"online", true, 120}),
+                         NameBy(&RespawnCase::what));
 
 TEST(AIDeathTutorial, BeforeTheTutorialIsCompleteNoBotComesBack) {
     BotMatch match;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AI_BotMatch.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Defaults, AIPerception,
                                            CandidateCase{"31 ahead", {0, 0, 31}, false},
                                            CandidateCase{"10 behind", {0, 0, -10}, true},
                                            CandidateCase{"16 behind", {0, 0, -16}, false},
-                                           CandidateCase{"25 to the side", {25, 0, 0}, true}));
+                                           CandidateCase{"25 to the side", {25, 0, 0}, true}),
+                         NameBy(&CandidateCase::what));
 
 TEST(AIPerceptionTwoHunters, PicksEitherHunterEvenly) {
     BotMatch match(Online(2));
@@ -102,7 +104,8 @@ TEST_P(AISight, AWallBlocksTheSightRay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, AISight,
-                         ::testing::Values(SightCase{"open", false}, SightCase{"wall", true}));
+                         ::testing::Values(SightCase{"open", false}, SightCase{"wall", true}),
+                         NameBy(&SightCase::what));
 
 TEST(AIPerceptionAttacked, AShotFrom100UnitsTurnsTheBotOnTheShooterForSixSeconds) {
     BotMatch match;

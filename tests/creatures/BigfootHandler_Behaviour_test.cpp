@@ -124,14 +124,16 @@ TEST_F(CreatureBehaviourTest, TheAttackTypeSwitchCountsItsChecks) {
             EXPECT_FALSE(golem.bothWeaponTypes);
             return 0;
         });
+        // The Golem's distances in data/creatures.json: melee 3.2 (too close 0), ranged 22
+        // (too close 7).
         if (c.start == CreatureWeaponType::Ranged) {
-            EXPECT_FLOAT_EQ(golem.attackDistance, handler.meleeAttackDistance);
-            EXPECT_FLOAT_EQ(golem.tooCloseDistance, handler.TooCloseMeleeAttackDistance);
-            EXPECT_FLOAT_EQ(golem.navAgent()->stoppingDistance(), handler.meleeAttackDistance);
+            EXPECT_FLOAT_EQ(golem.attackDistance, 3.2f);
+            EXPECT_FLOAT_EQ(golem.tooCloseDistance, 0.0f);
+            EXPECT_FLOAT_EQ(golem.navAgent()->stoppingDistance(), 3.2f);
             EXPECT_EQ(golem.GetComponent<Animator>()->GetInteger("Weapon Type State"), 0);
         } else {
-            EXPECT_FLOAT_EQ(golem.attackDistance, handler.rangeAttackDistance);
-            EXPECT_FLOAT_EQ(golem.tooCloseDistance, handler.rangeCloseMeleeAttackDistance);
+            EXPECT_FLOAT_EQ(golem.attackDistance, 22);
+            EXPECT_FLOAT_EQ(golem.tooCloseDistance, 7);
             EXPECT_EQ(golem.GetComponent<Animator>()->GetInteger("Weapon Type State"), 1);
         }
     }

@@ -41,13 +41,7 @@ class CreatureDeath : public ::testing::Test {
         EXPECT_NE(c, nullptr) << name;
         return *c;
     }
-    CreatureAI& SpawnBear() {
-        GameObject* bear =
-            world.On(0, [] { return AIManager::Instance()->SpawnAnimal(AIManager::kBear); });
-        EXPECT_NE(bear, nullptr);
-        world.Advance(0.2);
-        return *bear->GetComponent<CreatureAI>();
-    }
+    CreatureAI& SpawnBear() { return world.SpawnBear(); }
     void Kill(size_t hunter, CreatureAI& masterCopy) {
         CreatureAI* copy = hunter == 0 ? &masterCopy : world.CopyOf(hunter, masterCopy);
         ASSERT_NE(copy, nullptr);

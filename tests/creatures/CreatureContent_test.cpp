@@ -8,6 +8,7 @@
 
 #include "content/CreatureContent.h"
 #include "lobby/zr_GameData.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -63,9 +64,8 @@ TEST(CreatureContent, TheShippedFileHasEveryCreatureTheGameNames) {
     }
 }
 
-nlohmann::json ShippedJson() {
-    std::ifstream in(CreatureContent::DefaultPath());
-    return nlohmann::json::parse(in);
+nlohmann::json ShippedCreatures() {
+    return ShippedJson("creatures.json");
 }
 
 struct BrokenCase {
@@ -77,31 +77,31 @@ struct BrokenCase {
 TEST(CreatureContent, ABrokenFileIsRefusedWithTheFieldNamed) {
     const BrokenCase cases[] = {
         {"missing health", [](auto& j) { j["creatures"][2].erase("health"); },
-         "field 'creatures[2].health' is missing"},
+         "creatures[2].health: expected a whole number, found nothing"},
         {"negative health", [](auto& j) { j["creatures"][0]["health"] = -5; },
-         "field 'creatures[0].health' must be from 1 to"},
+         "creatures[0].health: expected a whole number from 1 to 1000000, found -5"},
         {"unknown kind", [](auto& j) { j["creatures"][1]["bigFootType"] = "Dragon"; },
-         "field 'creatures[1].bigFootType' is 'Dragon'; it must be one of bigfoot, Monster, "
-         "Animal"},
+         "creatures[1].bigFootType: expected one of bigfoot, Monster, Animal, found \"Dragon\""},
         {"text speed", [](auto& j) { j["creatures"][5]["walkSpeed"] = "fast"; },
-         "field 'creatures[5].walkSpeed' must be a number"},
+         "creatures[5].walkSpeed: expected a number from 0 to 100, found \"fast\""},
         {"unknown ability", [](auto& j) { j["creatures"][1]["rangedAbilities"][0] = "Laser"; },
-         "field 'creatures[1].rangedAbilities[0]' names 'Laser'"},
+         "creatures[1].rangedAbilities[0]: expected a name listed in 'abilities', found \"Laser\""},
         {"animal without kind", [](auto& j) { j["creatures"][6]["animalIndex"] = -1; },
-         "field 'creatures[6].animalIndex' must be 0, 1 or 2"},
+         "creatures[6].animalIndex: expected 0, 1 or 2 for an animal (its respawn kind), found -1"},
         {"unknown death event", [](auto& j) { j["creatures"][6]["deathEvents"][0] = "Explode"; },
-         "field 'creatures[6].deathEvents[0]' is 'Explode'"},
+         "creatures[6].deathEvents[0]: expected one of spawnItem, Respawn, OnDead, found \"Explode\""},
         {"repeated template", [](auto& j) { j["creatures"][7]["template"] = "Wolf"; },
-         "field 'creatures[7].template' repeats 'Wolf'"},
+         "creatures[7].template: expected a template name no other creature has, found \"Wolf\""},
         {"too many animals", [](auto& j) { j["population"]["bearCount"] = 51; },
-         "field 'population.bearCount' must be from 0 to 50"},
-        {"no trap", [](auto& j) { j.erase("trap"); }, "field 'trap' is missing"},
+         "population.bearCount: expected a whole number from 0 to 50, found 51"},
+        {"no trap", [](auto& j) { j.erase("trap"); }, "trap: expected an object, found nothing"},
         {"switch without ranged", [](auto& j) { j["creatures"][2]["canChangeAttack"] = true; },
-         "field 'creatures[2].canChangeAttack' is true, but the creature has no ranged ability"},
+         "creatures[2].canChangeAttack: expected false for a creature with no ranged ability to switch "
+         "to, found true"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        nlohmann::json j = ShippedJson();
+        nlohmann::json j = ShippedCreatures();
         c.breakIt(j);
         const CreatureContentLoad load = ParseCreatureContent(j.dump(), "creatures.json");
         EXPECT_FALSE(load);
@@ -109,7 +109,7 @@ TEST(CreatureContent, ABrokenFileIsRefusedWithTheFieldNamed) {
             << load.error;
     }
     EXPECT_FALSE(ParseCreatureContent("{not json", "creatures.json"));
-    EXPECT_TRUE(ParseCreatureContent(ShippedJson().dump()));
+    EXPECT_TRUE(ParseCreatureContent(ShippedCreatures().dump()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/engine/ContentPaths.h"
 #include "lobby/GameDataLoader.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt {
@@ -20,8 +21,7 @@ using testing::TempDir;
 using testing::TestDevice;
 
 json ShippedJson() {
-    std::ifstream in(ContentPaths::DefaultRoot() / "data" / "gamedata.json");
-    return json::parse(in);
+    return testing::ShippedJson("gamedata.json");
 }
 
 // A content root holding the given gamedata.json.

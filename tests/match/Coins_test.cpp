@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/engine/ui/Text.h"
@@ -125,7 +126,16 @@ TEST(AmmoRewardTable, AmountsByWeaponNumber) {
 }
 
 TEST_F(MatchCoins, RewardedAmmunitionGoesToTheWeaponInHandCappedAtItsMaximum) {
+    // Worked out from data/weapons.json: 30, 90 or 12 rounds by weapon number, capped at
+    // the weapon's maxAmmo (the knife carries none, the flare gun at most 12).
+    const std::map<std::string, int> expected = {
+        {"HunterRifle", 30}, {"ScoutRifle", 30},   {"PumpCarbine", 30}, {"BushRifle", 30},
+        {"TrailRifle", 30},  {"DoubleBarrel", 12}, {"BrushSmg", 90},    {"LeverAction", 30},
+        {"Minigun", 90},     {"HuntingKnife", 0},  {"FlareGun", 12},    {"MarshCarbine", 30},
+        {"RidgeRifle", 30},  {"TimberRifle", 30},  {"StormSmg", 90},    {"AlpineRifle", 30},
+        {"ThunderLmg", 90},  {"GaleSmg", 90},      {"SnowRifle", 30}};
     WeaponSet& weapons = *world.weapons(0);
+    size_t checked = 0;
     for (int slot = 1; slot < weapons.slotCount(); ++slot) {
         if (slot == 10) continue;
         Weapon& w = *weapons.weapon(slot);
@@ -135,9 +145,12 @@ TEST_F(MatchCoins, RewardedAmmunitionGoesToTheWeaponInHandCappedAtItsMaximum) {
             w.SetAmmunition(0, 0);
             m.RewardedAmo(false);
         });
-        const int amount = GameManager::AmmoRewardFor(w.weaponNumber());
-        EXPECT_EQ(w.ammo, std::min(amount, w.maxAmmo())) << w.definition().name;
+        const auto it = expected.find(w.definition().name);
+        ASSERT_NE(it, expected.end()) << w.definition().name;
+        EXPECT_EQ(w.ammo, it->second) << w.definition().name;
+        ++checked;
     }
+    EXPECT_EQ(checked, expected.size());
 }
 
 TEST_F(MatchCoins, RewardedGrenadesGiveTwoAndBringBackALostGrenadeSlot) {

@@ -120,6 +120,7 @@ TEST_F(GamePlaySceneHud, EveryPhoneHasTheHudWithItsObjectsAndTexts) {
         EXPECT_EQ(hud->allItemsInGame[18], MatchTemplates::kHealthDrop);
         EXPECT_EQ(hud->allItemsInGame[20], MatchTemplates::kTrapDrop);
         EXPECT_EQ(hud->allItemsInGame[22], MatchTemplates::kGrenadeDrop);
+        ASSERT_FALSE(hud->freeItemsToSpawn.empty());
         for (int index : hud->freeItemsToSpawn) {
             EXPECT_LT(static_cast<size_t>(index), hud->allItemsInGame.size());
         }

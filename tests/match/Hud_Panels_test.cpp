@@ -80,6 +80,7 @@ TEST_F(HudPanels, DeathHidesTheControlsAndShowsTheGameOverPanelTwoSecondsLater) 
     // Not the offline game: the revive is offered for coins.
     EXPECT_FALSE(Shown(hud_.btnRevive.get()));
     EXPECT_TRUE(Shown(hud_.btnReviveCash.get()));
+    ASSERT_FALSE(hud_.objectToDisable.empty());
     for (const Ref<GameObject>& object : hud_.objectToDisable)
         EXPECT_TRUE(Shown(object.get()));
 }
@@ -89,6 +90,7 @@ TEST_F(HudPanels, AnActiveDeathKeepsControlsAndHidesTheGameOverExtras) {
     EXPECT_TRUE(Shown(hud_.controlsObj.get()));
     device_.Advance(2.1);
     EXPECT_FALSE(Shown(hud_.gameOverPanel.get()));
+    ASSERT_FALSE(hud_.objectToDisable.empty());
     for (const Ref<GameObject>& object : hud_.objectToDisable)
         EXPECT_FALSE(Shown(object.get()));
 }

@@ -24,11 +24,7 @@ class QuestCreatures : public ::testing::Test {
         });
     }
     CreatureAI& SpawnBear() {
-        GameObject* bear =
-            world.On(0, [] { return AIManager::Instance()->SpawnAnimal(AIManager::kBear); });
-        EXPECT_NE(bear, nullptr);
-        world.Advance(0.2);
-        CreatureAI& c = *bear->GetComponent<CreatureAI>();
+        CreatureAI& c = world.SpawnBear();
         CreatureWorld::Handler(c).deathEvents.clear();  // no replacement bear
         return c;
     }

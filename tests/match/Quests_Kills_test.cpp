@@ -150,13 +150,14 @@ TEST(QuestKills, TheSummaryAddsUpWithTheKillCoinsPaid) {
     m.Post(PropertiesKeys::KillWolf, 1);
     m.Post(PropertiesKeys::KillPlayer, 1);
     const Constants::RunValues& run = m.Run();
-    const int reckoned = run.killCountBear * SummeryPanal::kCoinsPerBear +
-                         run.killCountWolf * SummeryPanal::kCoinsPerWolf +
-                         run.killCountPlayer * SummeryPanal::kCoinsPerPlayer +
-                         run.killCountFeralPig * SummeryPanal::kCoinsPerFeralPig +
-                         run.monsterKilledCash + run.questCompletedCash;
     EXPECT_EQ(run.killCountBear, 2);
-    EXPECT_EQ(m.Coins() - coins, reckoned);
+    EXPECT_EQ(run.killCountWolf, 1);
+    EXPECT_EQ(run.killCountFeralPig, 1);
+    EXPECT_EQ(run.killCountPlayer, 1);
+    EXPECT_EQ(run.monsterKilledCash, 0);
+    EXPECT_EQ(run.questCompletedCash, 0) << "the day's quests ask for the Bigfoot and the Demon";
+    // Two bears at 500, a wolf at 500, a hunter at 500 and a feral pig at 250.
+    EXPECT_EQ(m.Coins() - coins, 2250);
 }
 
 }  // namespace

@@ -41,18 +41,23 @@ TEST(WeaponsContent, RefusalsNameTheFileAndTheField) {
         std::string message;
     } cases[] = {
         {"{", "weapons.json: not valid JSON"},
-        {R"({"weapons":[]})", "field 'maxWeapons' is missing"},
-        {R"({"maxWeapons":2,"weapons":[]})", "field 'weapons' needs a slot 10"},
-        {Wrap(R"({"weaponNumber":3})"), "field 'weapons[3].name' is missing"},
+        {R"({"weapons":[]})", "weapons.json: maxWeapons: expected a whole number, found nothing"},
+        {R"({"maxWeapons":2,"weapons":[]})", "weapons.json: weapons: expected at least 11 entries, found 0"},
+        {Wrap(R"({"weaponNumber":3})"), "weapons.json: weapons[3].name: expected a text, found nothing"},
         {Wrap(R"({"name":"X","weaponNumber":"3"})"),
-         "field 'weapons[3].weaponNumber' must be a whole number"},
+         "weapons.json: weapons[3].weaponNumber: expected a whole number from 0 to 1000, found \"3\""},
         {Wrap(R"({"name":"X","weaponNumber":3,"maxAmmo":-1,"startAmmo":0,"weaponDropObj":"D"})"),
-         "field 'weapons[3].maxAmmo' must be 0 or more"},
-        {Wrap(R"({"name":"X","weaponNumber":3})"), "field 'weapons[3].weaponDropObj' is missing"},
+         "weapons.json: weapons[3].maxAmmo: expected a whole number from 0 to 100000, found -1"},
+        {Wrap(R"({"name":"X","weaponNumber":3})"), "weapons.json: weapons[3].weaponDropObj: expected a drop template for a droppable weapon, "
+         "found nothing"},
         {Wrap(R"({"name":"X","weaponNumber":3,"ammo":4,"weaponDropObj":"D"})"),
-         "field 'weapons[3].ammo' is not a weapon field"},
+         "weapons.json: weapons[3].ammo: expected one of the known fields (addsToTotalWeaps, "
+         "autoReload, bulletsPerClip, damage, droppable, fireRate, fireSound, firesRay, "
+         "fpZoomForTp, maxAmmo, name, nonReloadWeapon, range, reloadSound, reloadTime, "
+         "removeWhenEmpty, startAmmo, startBulletsLeft, startOwned, unarmed, weaponDropObj, "
+         "weaponNumber), found an unknown field"},
         {Wrap(R"({"name":"X","weaponNumber":3,"range":"far","weaponDropObj":"D"})"),
-         "field 'weapons[3].range' must be a number"},
+         "weapons.json: weapons[3].range: expected a number from 0 to 10000, found \"far\""},
     };
     for (const auto& c : cases) {
         WeaponsContentLoad load = ParseWeaponsContent(c.json);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,13 +85,49 @@ TEST(LocalDateProvider, EachDeviceHasItsOwnAndTheDefaultIsTheSystemClock) {
     }
     {
         DeviceScope scope(b);
+        const LocalDateTime before = LocalDate::SystemNow();
         const LocalDateTime now = LocalDate::Now();
-        EXPECT_TRUE(now.IsValid());
-        EXPECT_GE(now.year, 2024) << "b reads the system's date";
+        const LocalDateTime after = LocalDate::SystemNow();
+        EXPECT_LE(before, now) << "b reads the system's clock";
+        EXPECT_LE(now, after) << "b reads the system's clock";
     }
     DeviceScope scope(a.device());
     LocalDate::SetProvider(nullptr);
-    EXPECT_GE(LocalDate::Now().year, 2024);
+    const LocalDateTime before = LocalDate::SystemNow();
+    const LocalDateTime now = LocalDate::Now();
+    EXPECT_LE(before, now) << "an empty provider goes back to the system's clock";
+    EXPECT_LE(now, LocalDate::SystemNow());
+    EXPECT_NE(now, (LocalDateTime{2030, 1, 2, 3, 4, 5}));
+}
+
+// The time zone of the process for one test, restored after it.
+class ProcessTimeZone {
+  public:
+    explicit ProcessTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ProcessTimeZone() {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+TEST(LocalDateSystemClock, AMomentReadsAsTheLocalCalendarTime) {
+    const ProcessTimeZone utc("UTC0");
+    // 1700000000 s after 1970-01-01 00:00:00 UTC: 19675 days and 80000 s.
+    EXPECT_EQ(LocalDate::SystemTime(1700000000), (LocalDateTime{2023, 11, 14, 22, 13, 20}));
+    EXPECT_EQ(LocalDate::SystemTime(951782400), (LocalDateTime{2000, 2, 29, 0, 0, 0}));
+    const ProcessTimeZone twoHoursEast("XYZ-2");
+    EXPECT_EQ(LocalDate::SystemTime(1700000000), (LocalDateTime{2023, 11, 15, 0, 13, 20}));
 }
 
 }  // namespace

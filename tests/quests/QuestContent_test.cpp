@@ -11,6 +11,7 @@
 
 #include "platform/engine/ContentPaths.h"
 #include "quests/QuestData.h"
+#include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt {
@@ -19,10 +20,7 @@ namespace {
 using nlohmann::json;
 
 json AuthoredJson() {
-    std::ifstream in(ContentPaths::DataFile("quests.json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str());
+    return testing::ShippedJson("quests.json");
 }
 
 TEST(QuestContentFile, TheAuthoredSetsLoadAndFollowTheCatalogues) {
@@ -66,50 +64,62 @@ struct BadCase {
 
 TEST(QuestContentFile, ABrokenFieldIsNamed) {
     const std::vector<BadCase> cases = {
-        {"missing set", [](json& j) { j.erase("GameQuestData"); }, "GameQuestData: missing"},
+        {"missing set", [](json& j) { j.erase("GameQuestData"); },
+         "GameQuestData: expected an object, found nothing"},
         {"daily prefix", [](json& j) { j["dailyQuestData"]["questPrefix"] = "Day"; },
-         "dailyQuestData.questPrefix: must be \"Daily\""},
+         "dailyQuestData.questPrefix: expected \"Daily\", found \"Day\""},
         {"game prefix clash", [](json& j) { j["GameQuestData"]["questPrefix"] = "Daily"; },
-         "GameQuestData.questPrefix: must differ"},
+         "GameQuestData.questPrefix: expected a prefix other than the daily set's"},
         {"too few daily quests", [](json& j) { j["dailyQuestData"]["questInfo"].erase(10); },
-         "dailyQuestData.questInfo: needs at least 11 quests, has 10"},
+         "dailyQuestData.questInfo: expected at least 11 quests, found 10"},
         {"too few game quests", [](json& j) { j["GameQuestData"]["questInfo"].erase(0); },
-         "GameQuestData.questInfo: needs at least 20 quests, has 19"},
+         "GameQuestData.questInfo: expected at least 20 quests, found 19"},
         {"fractional steps",
          [](json& j) { j["GameQuestData"]["questInfo"][3]["completeCounter"] = 2.5; },
          "GameQuestData.questInfo[3].completeCounter: expected a whole number"},
         {"text steps", [](json& j) { j["GameQuestData"]["questInfo"][3]["completeCounter"] = "5"; },
-         "GameQuestData.questInfo[3].completeCounter: expected a number"},
+         "GameQuestData.questInfo[3].completeCounter: expected a whole number from -100000 to "
+         "100000, "
+         "found \"5\""},
         {"negative coins", [](json& j) { j["dailyQuestData"]["questInfo"][2]["Rewardcash"] = -5; },
-         "dailyQuestData.questInfo[2].Rewardcash: expected a number from -1"},
+         "dailyQuestData.questInfo[2].Rewardcash: expected a whole number from -1 to 1000000, "
+         "found -5"},
         {"camouflage without weapon",
          [](json& j) {
              json& q = j["GameQuestData"]["questInfo"][4];
              q["chemoNumber"] = 2;
              q["chemoWeaponNumber"] = -1;
          },
-         "GameQuestData.questInfo[4].chemoWeaponNumber: a camouflage reward"},
+         "GameQuestData.questInfo[4].chemoWeaponNumber: expected the weapon a camouflage reward "
+         "(chemoNumber) belongs to, found -1"},
         {"misspelt field",
          [](json& j) {
              json& q = j["GameQuestData"]["questInfo"][1];
              q["QuestLockedDescription"] = q["QuestLockedDecription"];
              q.erase("QuestLockedDecription");
          },
-         "GameQuestData.questInfo[1].QuestLockedDecription: missing"},
+         "GameQuestData.questInfo[1].QuestLockedDecription: expected a text, found nothing"},
         {"unknown field", [](json& j) { j["GameQuestData"]["questInfo"][1]["extra"] = 1; },
-         "GameQuestData.questInfo[1].extra: unknown field"},
+         "GameQuestData.questInfo[1].extra: expected one of the known fields "
+         "(QuestLockedDecription, "
+         "QuestUnlockDescription, Rewardcash, chemoNumber, chemoWeaponNumber, completeCounter, "
+         "rewardImage, useOnlyOnce, weaponNumber), found an unknown field"},
         {"empty task",
          [](json& j) { j["dailyQuestData"]["questInfo"][0]["QuestLockedDecription"] = ""; },
-         "dailyQuestData.questInfo[0].QuestLockedDecription: must not be empty"},
+         "dailyQuestData.questInfo[0].QuestLockedDecription: expected a text that is not empty, "
+         "found "
+         "\"\""},
         {"colour",
          [](json& j) {
              j["GameQuestData"]["questHeadingColor"] = json::array({1, 2, 0, 1});
          },
-         "GameQuestData.questHeadingColor: each channel"},
+         "GameQuestData.questHeadingColor[1]: expected a number from 0 to 1, found 2"},
         {"bear reward off the summary", [](json& j) { j["killRewards"]["bearKillReward"] = 400; },
-         "killRewards.bearKillReward: must be 500"},
+         "killRewards.bearKillReward: expected 500 (the match summary counts 500 coins per bear "
+         "kill), found 400"},
         {"pig reward off the summary", [](json& j) { j["killRewards"]["pigKillReward"] = 500; },
-         "killRewards.pigKillReward: must be 250"},
+         "killRewards.pigKillReward: expected 250 (the match summary counts 250 coins per "
+         "feral-pig kill), found 500"},
         {"monster reward type", [](json& j) { j["killRewards"]["monsterKillReward"] = true; },
          "killRewards.monsterKillReward: expected a whole number"},
     };
@@ -132,10 +142,21 @@ TEST(QuestContentFile, TextThatIsNotJsonOrAMissingFileIsReported) {
 }
 
 TEST(QuestContentFile, TheAuthoredTextRoundTrips) {
-    const QuestContentLoadResult result = ParseQuestContent(AuthoredJson().dump(), "x");
+    // A changed field in the text comes back changed: the loader reads every field it is
+    // given, not a copy of the shipped content.
+    json edited = AuthoredJson();
+    json& quest = edited["GameQuestData"]["questInfo"][7];
+    const int shippedWeapon = quest["weaponNumber"].get<int>();
+    quest["weaponNumber"] = shippedWeapon == 4 ? 5 : 4;
+    quest["Rewardcash"] = 1234;
+    quest["QuestUnlockDescription"] = "Bring back the lantern";
+    const QuestContentLoadResult result = ParseQuestContent(edited.dump(), "x");
     ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.content->GameQuestData->questInfo[7].weaponNumber,
-              SharedQuestContent().GameQuestData->questInfo[7].weaponNumber);
+    const QuestInfo& read = result.content->GameQuestData->questInfo[7];
+    EXPECT_EQ(read.weaponNumber, shippedWeapon == 4 ? 5 : 4);
+    EXPECT_EQ(read.Rewardcash, 1234);
+    EXPECT_EQ(read.QuestUnlockDescription, "Bring back the lantern");
+    EXPECT_EQ(SharedQuestContent().GameQuestData->questInfo[7].weaponNumber, shippedWeapon);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct StepCase {
 };
 
 TEST(QuestSteps, AQuestCompletesOnItsLastStepAndOnlyOnce) {
-    const std::vector<StepCase> cases = {{5, 5}, {2, 2}, {1, 1}, {0, 1}, {-3, 1}, {0.0f, 1}};
+    const std::vector<StepCase> cases = {{5, 5}, {2, 2}, {1, 1}, {0, 1}, {-3, 1}, {12, 12}};
     for (const StepCase& c : cases) {
         QuestDevice t;
         auto set = MakeSet("Game", 1);

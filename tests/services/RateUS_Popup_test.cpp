@@ -69,9 +69,12 @@ TEST_F(RatingPrompt, NeverAfterRating) {
     EXPECT_EQ(t_->prefs().GetInt("isRated"), 1);
     EXPECT_TRUE(ShowingsOf(40).empty());
 
-    // The menu's own rate button shows the window directly.
+    // The menu opens the window on its own after rating: its rate button still works.
     window().SetActive(true);
-    EXPECT_TRUE(window().activeSelf());
+    ASSERT_TRUE(button(PopupContent::kRateButton).Click());
+    EXPECT_FALSE(window().activeSelf());
+    EXPECT_EQ(t_->application().openedUrls.size(), 2u) << "each press opens the store page";
+    EXPECT_FALSE(prompt_->CheckRateUS()) << "still rated";
 }
 
 TEST_F(RatingPrompt, RatingOpensTheStorePageOfThisApplication) {

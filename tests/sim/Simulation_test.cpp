@@ -39,7 +39,10 @@ TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
         SCOPED_TRACE(d.device);
         EXPECT_GT(d.coinsEarned(), 0);
         EXPECT_GT(d.shots, 0);
-        EXPECT_TRUE(d.summaryAddsUp());
+        // The summary panel's total is the sum of its six lines.
+        EXPECT_EQ(int64_t{d.summaryTotal}, int64_t{d.summaryMonsterCoins} + d.summaryPlayerCoins +
+                                               d.summaryFeralPigCoins + d.summaryBearCoins +
+                                               d.summaryWolfCoins + d.summaryQuestCoins);
         EXPECT_EQ(d.summaryBearCoins, 500 * Kills(d, "KillBear"));
         EXPECT_EQ(d.summaryWolfCoins, 500 * Kills(d, "KillWolf"));
         EXPECT_EQ(d.summaryFeralPigCoins, 250 * Kills(d, "KillFeralPig"));

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "platform/net/NetTestWorld.h"
 #include "platform/net/TransformSync.h"
 #include "profile/Constants.h"
+#include "support/FlatFloor.h"
 
 namespace pinehunt::testing {
 
@@ -60,15 +62,7 @@ class StandInBot final : public Component, public PopulationBot {
 class StandInItem final : public Component {};
 
 inline std::shared_ptr<const NavMesh> WideFloor() {
-    static std::shared_ptr<const NavMesh> mesh = [] {
-        NavMeshGeometry g;
-        g.AddTriangle({-150, 0, -150}, {-150, 0, 150}, {150, 0, 150}, true);
-        g.AddTriangle({-150, 0, -150}, {150, 0, 150}, {150, 0, -150}, true);
-        std::string error;
-        auto built = NavMesh::Build(g, {}, &error);
-        if (!built) ADD_FAILURE() << "floor navmesh: " << error;
-        return built;
-    }();
+    static std::shared_ptr<const NavMesh> mesh = FlatFloorMesh(150);
     return mesh;
 }
 
@@ -171,6 +165,15 @@ class CreatureWorld {
             }
             return out;
         });
+    }
+    // A new bear from the master's population manager, a fifth of a second after its spawn.
+    // Throws (failing the calling test) when none can be spawned.
+    CreatureAI& SpawnBear() {
+        GameObject* bear =
+            On(0, [] { return AIManager::Instance()->SpawnAnimal(AIManager::kBear); });
+        if (bear == nullptr) throw std::runtime_error("the population manager spawned no bear");
+        Advance(0.2);
+        return *bear->GetComponent<CreatureAI>();
     }
     static BigfootHandler& Handler(CreatureAI& creature) {
         return *creature.GetComponent<BigfootHandler>();

@@ -1,120 +1,127 @@
 #pragma once
-// Reading checked content from JSON: an ObjectReader takes the members of one object by
-// name, with their type and range, and throws FieldError naming the field's path
-// ("GameTeam[1].m_Role: expected a text") when one is missing or wrong; Finish reports the
-// members nobody read as unknown. Loaders catch FieldError at their top and prefix the
-// file name, so a content error names the file and the field.
+// Reading checked content from JSON, the one way every content loader reads its file.
+//
+//   ReadDocument(text, source, read) parses `text`, refusing a key that appears twice in
+//   one object, hands the root to `read`, and turns every refusal into one message:
+//       "<source>: <field path>: expected <what>, found <what>"
+//   e.g. "weapons.json: weapons[3].damage: expected a number from 0 to 1000000, found 1e+19".
+//
+//   Inside `read`, an ObjectReader takes the members of one object by name, with their type
+//   and range, and throws FieldError naming the field's path when one is missing or wrong;
+//   Finish reports a member nobody read as unknown, listing the known ones. The free Value*
+//   functions check a single value (a list item) the same way.
+//
+// Pure functions over values; no device, no state. Callable from any thread.
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/MathUtil.h"
 
 namespace pinehunt::JsonFields {
 
+using json = nlohmann::json;
+
 // A field that is missing or wrong; carries the field's path for the message.
 struct FieldError : std::runtime_error {
     FieldError(const std::string& field, const std::string& problem)
-        : std::runtime_error(field + ": " + problem) {}
+        : std::runtime_error((field.empty() ? std::string("(top level)") : field) + ": " +
+                             problem) {}
+    // "<field>: expected <expected>, found <found>"
+    FieldError(const std::string& field, const std::string& expected, const std::string& found)
+        : FieldError(field, "expected " + expected + ", found " + found) {}
 };
+
+// The text is not JSON at all; carries the parser's account of where and why.
+struct NotJson : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a value is, for "found ...": numbers, truth values and short texts are shown as they
+// are; other values by their kind, so a message never carries a whole object.
+std::string Describe(const json& value);
+// Only the kind ("a text", "a number"): for fields whose value must not be echoed.
+std::string Kind(const json& value);
+
+// Parses `text` into a document; a key that repeats in one object is refused with the path
+// of the second one. Throws FieldError (duplicate key) or NotJson.
+json Parse(std::string_view text);
+
+// Parses and reads one content file; returns the error message, or nothing when `read`
+// finished. `read` reports problems by throwing FieldError.
+std::optional<std::string> ReadDocument(std::string_view text, std::string_view source,
+                                        const std::function<void(const json& root)>& read);
+
+// Single values at `path`.
+bool ValueBool(const json& v, const std::string& path);
+int32_t ValueInt(const json& v, const std::string& path, int32_t min, int32_t max);
+float ValueNumber(const json& v, const std::string& path, float min, float max);
+std::string ValueText(const json& v, const std::string& path, bool mayBeEmpty = true);
+// A text that is one of `names`, as the value paired with it.
+template <typename E, size_t N>
+E ValueOneOf(const json& v, const std::string& path, const std::pair<const char*, E> (&names)[N]) {
+    std::string allowed;
+    for (const auto& [text, value] : names) {
+        if (v.is_string() && v.get_ref<const std::string&>() == text) return value;
+        allowed += allowed.empty() ? "" : ", ";
+        allowed += text;
+    }
+    throw FieldError(path, "one of " + allowed, Describe(v));
+}
 
 class ObjectReader {
   public:
-    using json = nlohmann::json;
+    ObjectReader(const json& value, std::string path);
 
-    ObjectReader(const json& value, std::string path) : value_(value), path_(std::move(path)) {
-        if (!value_.is_object()) {
-            throw FieldError(path_.empty() ? "(top level)" : path_, "expected an object");
-        }
-    }
+    // Whether the member is there; an optional member is read only when it is. Counts as
+    // read for Finish.
+    bool Has(const char* name);
 
-    bool Bool(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_boolean()) throw FieldError(Field(name), "expected true or false");
-        return v.get<bool>();
-    }
+    bool Bool(const char* name) { return ValueBool(Member(name, "true or false"), Field(name)); }
     int32_t Int(const char* name, int32_t min, int32_t max) {
-        const json& v = Member(name);
-        if (!v.is_number_integer()) throw FieldError(Field(name), "expected a whole number");
-        const auto n = v.get<int64_t>();
-        if (n < min || n > max) {
-            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
-        }
-        return static_cast<int32_t>(n);
+        return ValueInt(Member(name, "a whole number"), Field(name), min, max);
     }
     // -1 (none) or a number from 0 to `max`.
     int32_t NoneOrInt(const char* name, int32_t max) { return Int(name, -1, max); }
-    float Float(const char* name, float min) {
-        const json& v = Member(name);
-        if (!v.is_number()) throw FieldError(Field(name), "expected a number");
-        const double d = v.get<double>();
-        if (!(d >= min) || d > std::numeric_limits<float>::max()) {
-            throw FieldError(Field(name), fmt::format("expected a number of at least {}", min));
-        }
-        return static_cast<float>(d);
+    // A finite number from `min` to `max`.
+    float Number(const char* name, float min, float max) {
+        return ValueNumber(Member(name, "a number"), Field(name), min, max);
     }
+    // A finite number of at least `min`.
+    float Float(const char* name, float min);
     // A number without a fraction, kept as a float (a count that may be large).
-    float WholeNumber(const char* name, float min, float max) {
-        const json& v = Member(name);
-        if (!v.is_number()) throw FieldError(Field(name), "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d)) {
-            throw FieldError(Field(name), "expected a whole number");
-        }
-        if (d < min || d > max) {
-            throw FieldError(Field(name), fmt::format("expected a number from {} to {}", min, max));
-        }
-        return static_cast<float>(d);
-    }
+    float WholeNumber(const char* name, float min, float max);
     std::string String(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_string()) throw FieldError(Field(name), "expected a text");
-        return v.get<std::string>();
+        return ValueText(Member(name, "a text"), Field(name), true);
     }
     std::string NonEmptyString(const char* name) {
-        std::string s = String(name);
-        if (s.empty()) throw FieldError(Field(name), "must not be empty");
-        return s;
+        return ValueText(Member(name, "a text"), Field(name), false);
     }
-    std::vector<std::string> Strings(const char* name) {
-        const json& v = Array(name);
-        std::vector<std::string> out;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_string()) throw FieldError(Item(name, i), "expected a text");
-            out.push_back(v[i].get<std::string>());
-        }
-        return out;
+    // A text whose value never appears in a message (a password hash): only its kind does.
+    std::string SecretString(const char* name);
+    // A text that is one of `names`, as the value paired with it.
+    template <typename E, size_t N>
+    E OneOf(const char* name, const std::pair<const char*, E> (&names)[N]) {
+        return ValueOneOf(Member(name, "a text"), Field(name), names);
     }
-    Color Colour(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_array() || v.size() != 4) {
-            throw FieldError(Field(name), "expected [red, green, blue, alpha]");
-        }
-        float c[4];
-        for (size_t i = 0; i < 4; ++i) {
-            if (!v[i].is_number() || !(v[i].get<double>() >= 0) || v[i].get<double>() > 1) {
-                throw FieldError(Field(name), "each channel must be a number from 0 to 1");
-            }
-            c[i] = v[i].get<float>();
-        }
-        return Color{c[0], c[1], c[2], c[3]};
-    }
-    const json& Array(const char* name) {
-        const json& v = Member(name);
-        if (!v.is_array()) throw FieldError(Field(name), "expected a list");
-        return v;
-    }
-    // Any member, for the caller to read with a reader of its own.
-    const json& Object(const char* name) { return Member(name); }
+    std::vector<std::string> Strings(const char* name, bool mayBeEmpty = true);
+    Color Colour(const char* name);
+    // A list of at least `atLeast` items.
+    const json& Array(const char* name, size_t atLeast = 0);
+    // An object member, for the caller to read with a reader of its own.
+    const json& Object(const char* name) { return Member(name, "an object"); }
 
+    const std::string& path() const { return path_; }
     std::string Field(const std::string& name) const {
         return path_.empty() ? name : path_ + "." + name;
     }
@@ -122,20 +129,11 @@ class ObjectReader {
         return fmt::format("{}[{}]", Field(name), index);
     }
 
-    // Every member must have been read.
-    void Finish() const {
-        for (const auto& [key, unused] : value_.items()) {
-            if (!read_.count(key)) throw FieldError(Field(key), "unknown field");
-        }
-    }
+    // Every member must have been read (or asked for with Has).
+    void Finish() const;
 
   private:
-    const json& Member(const char* name) {
-        read_.insert(name);
-        const auto it = value_.find(name);
-        if (it == value_.end()) throw FieldError(Field(name), "missing");
-        return *it;
-    }
+    const json& Member(const char* name, const char* expected);
 
     const json& value_;
     std::string path_;

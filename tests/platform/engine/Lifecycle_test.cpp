@@ -242,7 +242,12 @@ TEST(Transforms, ChildFollowsParentAndReparentingKeepsWorldPose) {
 
     // The world version moves with any change on the way to the root, and only then.
     const uint64_t before = child.transform().worldVersion();
-    EXPECT_EQ(child.transform().worldVersion(), before);
+    GameObject& stranger = t.world().Create("stranger");
+    stranger.transform().Translate({3, 0, 0});
+    (void)child.transform().position();
+    (void)parent.transform().rotation();
+    EXPECT_EQ(child.transform().worldVersion(), before)
+        << "reading the pose or moving another object is no change";
     parent.transform().Translate({0, 0, 0.5f});
     const uint64_t moved = child.transform().worldVersion();
     EXPECT_GT(moved, before) << "a parent's move is the child's move";

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
+#include "support/FlatFloor.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -19,8 +20,7 @@ struct Yard {
 
     static std::shared_ptr<const NavMesh> Build() {
         NavMeshGeometry g;
-        g.AddTriangle({-30, 0, -30}, {-30, 0, 30}, {30, 0, 30}, true);
-        g.AddTriangle({-30, 0, -30}, {30, 0, 30}, {30, 0, -30}, true);
+        AddFlatSquare(g, 30);
         g.AddBox({-10, 0, 0}, {40, 3, 1});
         g.AddBox({20, 0, 16}, {8, 3, 1});
         g.AddBox({20, 0, 24}, {8, 3, 1});

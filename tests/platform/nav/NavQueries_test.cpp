@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavWorld.h"
+#include "support/FlatFloor.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -11,11 +12,9 @@ namespace {
 // floor (unconnected) at height 10.
 std::shared_ptr<const NavMesh> BuildWalledFloor() {
     NavMeshGeometry g;
-    g.AddTriangle({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, true);
-    g.AddTriangle({-20, 0, -20}, {20, 0, 20}, {20, 0, -20}, true);
+    AddFlatSquare(g, 20);
     g.AddBox({-7.5f, 0, 0}, {25, 3, 1});
-    g.AddTriangle({40, 10, 40}, {40, 10, 50}, {50, 10, 50}, true);
-    g.AddTriangle({40, 10, 40}, {50, 10, 50}, {50, 10, 40}, true);
+    AddFlatSquare(g, 5, 10, 45, 45);
     return NavMesh::Build(g);
 }
 
@@ -99,8 +98,7 @@ TEST(NavMeshBuild, RejectsGeometryWithoutFloor) {
 
 TEST(NavMeshBuild, TheSameGeometryGivesTheSameMeshWhateverTheThreadCount) {
     NavMeshGeometry g;
-    g.AddTriangle({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, true);
-    g.AddTriangle({-20, 0, -20}, {20, 0, 20}, {20, 0, -20}, true);
+    AddFlatSquare(g, 20);
     g.AddBox({3, 0, 2}, {2, 2, 7}, 30);
     NavMeshSettings one;
     one.buildThreads = 1;
@@ -117,6 +115,9 @@ TEST(NavMeshBuild, TheSameGeometryGivesTheSameMeshWhateverTheThreadCount) {
     const NavPath pa = nav.CalculatePath({-15, 0, -15}, {15, 0, 15});
     nav.SetNavMesh(b);
     const NavPath pb = nav.CalculatePath({-15, 0, -15}, {15, 0, 15});
+    EXPECT_EQ(pa.status, NavPathStatus::Complete);
+    EXPECT_EQ(pb.status, NavPathStatus::Complete);
+    ASSERT_GE(pa.corners.size(), 2u) << "a path has its start and its end at least";
     ASSERT_EQ(pa.corners.size(), pb.corners.size());
     for (size_t i = 0; i < pa.corners.size(); ++i)
         EXPECT_EQ(pa.corners[i], pb.corners[i]);

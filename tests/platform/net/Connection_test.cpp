@@ -207,9 +207,8 @@ TEST(Connection, ProtocolViolationsAndGarbageFromAPeer) {
     peer->up.Send(create, true, 0.1);
     service.Step(0.2);
     EXPECT_GT(service.log().Count(LogLevel::Warning), 0);
-    if (!peer->closedByService) {
-        EXPECT_TRUE(service.FindRoom("after-junk").has_value());
-    }
+    EXPECT_FALSE(peer->closedByService) << "junk is dropped, the connection kept";
+    EXPECT_TRUE(service.FindRoom("after-junk").has_value());
 }
 
 // A peer that does not run this client joins and sends calls and state streams with random

@@ -273,7 +273,10 @@ TEST(Regions, TheSameSeedMeasuresTheSameRegions) {
         w.Connect(0);
         return w.On(0, [](NetworkClient& c) { return c.bestRegionSummaryInPreferences(); });
     };
-    EXPECT_EQ(summaryFor(5), summaryFor(5));
+    const std::string five = summaryFor(5);
+    EXPECT_FALSE(five.empty());
+    EXPECT_EQ(summaryFor(5), five);
+    EXPECT_NE(summaryFor(6), five) << "another seed measures other pings";
 }
 
 }  // namespace

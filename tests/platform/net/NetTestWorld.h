@@ -133,11 +133,14 @@ class CallLog : public Component {
             "awake:" + gameObject().name() + ":" + std::to_string(view ? view->viewId() : 0) +
             " data=" + Value(view ? view->instantiationData() : ValueArray{}).ToString());
         if (view == nullptr) return;
-        view->RegisterRpc("Note", [this, &device](std::string text, const RpcInfo& info) {
-            JournalOf(device).Add("note:" + gameObject().name() + ":" + text + " from " +
-                                  std::to_string(info.sender.actorNumber));
-        });
+        // Methods, not lambdas holding `this`: the view drops them with the component.
+        view->RegisterRpc("Note", this, &CallLog::Note);
         view->RegisterRpc("Count", this, &CallLog::Count);
+    }
+    void Note(std::string text, const RpcInfo& info) {
+        JournalOf(gameObject().world().device())
+            .Add("note:" + gameObject().name() + ":" + text + " from " +
+                 std::to_string(info.sender.actorNumber));
     }
     void Count(int n) { counted += n; }
     int counted = 0;

@@ -190,11 +190,17 @@ TEST_F(Rpc, HandlersOfADestroyedComponentDoNotRun) {
         return 0;
     });
     w.Settle();
+    const size_t notesBefore = w.journal(0).Starting("note:").size();
     w.On(0, [&](NetworkClient&) {
         ViewOn(0).RPC("Count", RpcTarget::All, 5);
+        ViewOn(0).RPC("Note", RpcTarget::All, std::string("after"));
         return 0;
     });
     w.Settle();
+    EXPECT_EQ(ViewOn(0).GetComponent<CallLog>(), nullptr);
+    EXPECT_EQ(w.journal(0).Starting("note:").size(), notesBefore)
+        << "the destroyed component's note handler did not run";
+    EXPECT_EQ(w.journal(1).Starting("note:").size(), 1u) << "the live copy's handler ran";
     EXPECT_EQ(ViewOn(1).GetComponent<CallLog>()->counted, 5);
 }
 

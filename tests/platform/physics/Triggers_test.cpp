@@ -223,13 +223,22 @@ TEST_F(TriggersTest, SeveralWalkersAreTrackedApart) {
 TEST(Kinematic, IsAFlagOfTheCollider) {
     TestDevice device;
     GameObject& bait = Sphere(device.world(), "bait", {0, 0, 0}, 1, true);
+    GameObject& other = Sphere(device.world(), "other", {10, 0, 0}, 1, true);
     Collider& c = *bait.GetComponent<Collider>();
     EXPECT_FALSE(c.isKinematic());
     c.setKinematic(true);
     EXPECT_TRUE(c.isKinematic());
-    EXPECT_TRUE(device->Service<PhysicsWorld>()
-                    .OverlapSphere({0, 0, 0}, 0.5f, LayerMask::All(), QueryTriggers::Collide)
-                    .size() == 1);
+    EXPECT_FALSE(other.GetComponent<Collider>()->isKinematic()) << "the flag is per collider";
+    // Only a flag: the collider is found by queries either way.
+    auto overlapping = [&] {
+        return device->Service<PhysicsWorld>()
+            .OverlapSphere({0, 0, 0}, 0.5f, LayerMask::All(), QueryTriggers::Collide)
+            .size();
+    };
+    EXPECT_EQ(overlapping(), 1u);
+    c.setKinematic(false);
+    EXPECT_FALSE(c.isKinematic());
+    EXPECT_EQ(overlapping(), 1u);
 }
 
 }  // namespace

@@ -6,17 +6,10 @@
 
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/engine/World.h"
 
 namespace pinehunt {
-
-namespace {
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b)
-        return std::numeric_limits<int64_t>::max();
-    return a + b;
-}
-}  // namespace
 
 template <typename Action>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, Action action) {
@@ -91,7 +84,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Clear(bool /*withChildren*/) {}
 
 void ParticleSystem::Emit(int count) {
-    emittedBefore_ = SaturatingAdd(emittedBefore_, std::max(0, count));
+    emittedBefore_ = SaturatingAdd<int64_t>(emittedBefore_, std::max(0, count));
 }
 
 void ParticleSystem::OnEnable() {

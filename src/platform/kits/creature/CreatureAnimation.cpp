@@ -4,6 +4,28 @@
 
 namespace pinehunt {
 
+std::shared_ptr<const AnimatorController> CreatureAnimation::Controller() {
+    // Built once; never changed after, so sharing it across devices is safe.
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        namespace P = CreatureAnimatorParameters;
+        using T = AnimatorParameterType;
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "creature";
+        for (std::string_view trigger :
+             {P::Dead, P::Hit, P::Attack, P::Injured, P::BaitAnimationStop, P::BaitAnimation}) {
+            c->parameters.push_back({std::string(trigger), T::Trigger});
+        }
+        c->parameters.push_back({std::string(P::IsDead), T::Bool});
+        c->parameters.push_back({std::string(P::InjuredRecall), T::Bool});
+        c->parameters.push_back({std::string(P::CombatStateActive), T::Bool});
+        c->parameters.push_back({std::string(P::WeaponTypeState), T::Int});
+        c->parameters.push_back({std::string(P::Speed), T::Float});
+        c->states.push_back({"Idle", 1, true});
+        return c;
+    }();
+    return controller;
+}
+
 void CreatureAnimation::Bind(Animator* animator) {
     animator_ = animator;
     hasSpeed_ = animator != nullptr && animator->HasParameter(CreatureAnimatorParameters::Speed,

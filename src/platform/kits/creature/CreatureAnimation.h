@@ -9,10 +9,12 @@
 //   combat target), trigger "Bait Animation".
 // A creature without an Animator animates nothing and otherwise behaves the same.
 
+#include <memory>
 #include <string_view>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/media/Animator.h"
+#include "platform/engine/media/AnimatorController.h"
 
 namespace pinehunt {
 
@@ -33,6 +35,11 @@ inline constexpr std::string_view CombatStateActive = "Combat State Active";
 // The creature's animator, with the optional parameters looked up once.
 class CreatureAnimation {
   public:
+    // The controller with every parameter above, required and optional, and an "Idle"
+    // state: the one set-up of a creature's animator for content, benchmarks and tests.
+    // Immutable and shared by every creature of the process; callable from any thread.
+    static std::shared_ptr<const AnimatorController> Controller();
+
     void Bind(Animator* animator);
     Animator* animator() const { return animator_.get(); }
 

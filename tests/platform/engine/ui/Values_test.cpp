@@ -148,8 +148,11 @@ TEST(RectTransform, AnchoredPositionIsRelativeToTheAnchorsInTheParent) {
     child.SetSizeWithCurrentAnchors({50, 40});
     EXPECT_EQ(child.rect(), (Rect{0, 0, 50, 40}));
 
+    // The rect's scale is its object's: points under it are placed twice as far.
+    const Vector3 origin = childObject.transform().TransformPoint({0, 0, 0});
     child.setLocalScale({2, 2, 2});
-    EXPECT_EQ(childObject.transform().localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(childObject.transform().lossyScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(childObject.transform().TransformPoint({5, 3, 0}) - origin, Vector3(10, 6, 0));
 }
 
 TEST(RectTransform, CanvasRootSpansTheScreenInLayoutUnits) {

@@ -46,6 +46,9 @@ TEST_F(CreatureTest, StopsAtRangedDistanceAndShotsLandAfterTheirFlight) {
             d.weaponType = CreatureWeaponType::Ranged;
             d.rangedAttackDistance = 20;
             d.rangedTooCloseDistance = 6;
+            // Melee distances of their own, so the ranged ones are seen to be taken.
+            d.meleeAttackDistance = 3;
+            d.meleeTooCloseDistance = 1;
             d.rangedDamage = 12;
             d.rangedAttackInterval = 2.0f;
             d.projectileSpeed = 10;
@@ -60,7 +63,8 @@ TEST_F(CreatureTest, StopsAtRangedDistanceAndShotsLandAfterTheirFlight) {
                 [&](GameObject&, Vector3 p) { effectsAimedAt.push_back(p); });
         },
         "Demon Loard");
-    EXPECT_FLOAT_EQ(demon.attackDistance, 20);
+    EXPECT_FLOAT_EQ(demon.attackDistance, 20)
+        << "a ranged creature attacks from the ranged distance";
     EXPECT_FLOAT_EQ(demon.tooCloseDistance, 6);
     TestHunter& hunter = Hunter({35, 0, 0});
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
+#include "support/TestNames.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pinehunt::testing {
@@ -44,12 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectionCase{"dead", 10, false, false, false, false},
                       DetectionCase{"invisible to all", 10, true, true, false, false},
                       DetectionCase{"outside this monster's region", 10, true, false, true, false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    NameBy(&DetectionCase::what));
 
 TEST_F(CreatureTest, InvisibilityForAnotherMonsterDoesNotHideTheHunter) {
     CreatureAI& wolf = Creature({0, 0, 0}, {}, "Ware Wolf");

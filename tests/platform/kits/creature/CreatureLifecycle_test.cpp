@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -60,12 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                  CreatureConfidence::Coward, 100, true, true},
         FleeCase{"passive coward unhurt stays", CreatureBehaviour::Passive,
                  CreatureConfidence::Coward, 100, false, false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    NameBy(&FleeCase::what));
 
 TEST_F(CreatureTest, ABraveFleesBelowItsOwnThresholdWhenTheContentSetsOne) {
     TestHunter& hunter = Hunter({8, 0, 0});

@@ -12,10 +12,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "platform/kits/creature/CreatureAnimation.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "support/TestDevice.h"
+#include "support/FlatFloor.h"
 
 namespace pinehunt::testing {
 
@@ -43,32 +45,8 @@ class TestHunter final : public CreatureTarget {
 
 // 200 x 200 units of open floor around the origin, built once per test program.
 inline std::shared_ptr<const NavMesh> FlatFloor() {
-    static std::shared_ptr<const NavMesh> mesh = [] {
-        NavMeshGeometry g;
-        g.AddTriangle({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, true);
-        g.AddTriangle({-100, 0, -100}, {100, 0, 100}, {100, 0, -100}, true);
-        std::string error;
-        auto built = NavMesh::Build(g, {}, &error);
-        if (!built) ADD_FAILURE() << "floor navmesh: " << error;
-        return built;
-    }();
+    static std::shared_ptr<const NavMesh> mesh = FlatFloorMesh(100);
     return mesh;
-}
-
-inline std::shared_ptr<const AnimatorController> CreatureController() {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = "creature";
-    using T = AnimatorParameterType;
-    for (const char* trigger :
-         {"Dead", "Hit", "Attack", "injured", "Bait Animation Stop", "Bait Animation"})
-        c->parameters.push_back({trigger, T::Trigger});
-    c->parameters.push_back({"isDead", T::Bool});
-    c->parameters.push_back({"injuredRecall", T::Bool});
-    c->parameters.push_back({"Combat State Active", T::Bool});
-    c->parameters.push_back({"Weapon Type State", T::Int});
-    c->parameters.push_back({"Speed", T::Float});
-    c->states.push_back({"Idle", 1, true});
-    return c;
 }
 
 class CreatureTest : public ::testing::Test {
@@ -85,7 +63,7 @@ class CreatureTest : public ::testing::Test {
             GameObject& o = world.Create(name);
             o.setTag("Flesh");
             o.transform().setPosition(at);
-            o.AddComponent<Animator>(CreatureController());
+            o.AddComponent<Animator>(CreatureAnimation::Controller());
             o.AddComponent<NavAgent>();
             o.AddComponent<CapsuleCollider>(0.5f, 2.0f);
             creature = &o.AddComponent<CreatureAI>();
