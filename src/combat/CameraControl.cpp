@@ -67,7 +67,8 @@ void CameraControl::FindKitParts() {
     kit_.forPlayer = player;
     kit_.forWeapons = weapons;
     if (player != nullptr) {
-        kit_.walker = player->GetComponent<BodyWalker>();
+        // The walker moves the avatar, which may be the body's object or one above it.
+        kit_.walker = player->GetComponentInParent<BodyWalker>();
         kit_.stance = player->GetComponent<WalkerStance>();
         kit_.actions = player->GetComponent<BodyActions>();
     }

@@ -36,6 +36,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
+#include "profile/StoredKeys.h"
 
 namespace pinehunt::testing {
 
@@ -269,6 +270,9 @@ class BotMatch {
             Device& d = device(i);
             Constants::IsGameplayTutorialComplete(false);
             Constants::PlayTutorialHuntOnline(true);
+            // The phones' hunters stand still and hold fire: automatic fire (on by default)
+            // would shoot the bots that walk under their crosshairs.
+            ProfileKeys::AutoShoot.Write(false);
             RegisterMatchContent(d);
             RegisterBotTemplates(d);
             return 0;
