@@ -196,9 +196,12 @@ UICustomization& BuildTouchControls(World& world, GameObject& hudRoot, GameObjec
             if (Marker* marker = LocalMarker()) marker->DropMarker();
         });
 
-    GameObject& editor = Child(world, hudRoot, ControlsScene::kEditor, false);
+    // The editor stays awake (it applies the saved layout when the HUD is made); its
+    // editing layer is hidden until opened.
+    GameObject& layoutObject = Child(world, hudRoot, ControlsScene::kLayout);
+    GameObject& editor = Child(world, layoutObject, ControlsScene::kEditor, false);
     editor.AddComponent<Canvas>();
-    UICustomization& layout = editor.AddComponent<UICustomization>();
+    UICustomization& layout = layoutObject.AddComponent<UICustomization>();
     layout.drageableUICanvas = editor;
     layout.playerControllCanvas = controls;
     layout.color_r = content.tint.r;

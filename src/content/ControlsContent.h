@@ -52,8 +52,9 @@ struct ControlsContent {
 ControlsContent ParseControlsContent(std::string_view text, std::string_view source);
 
 namespace ControlsScene {
-inline constexpr const char* kEditor = "ControlLayoutEditor";
-inline constexpr const char* kCopySuffix = "Copy";  // a control's copy: name + suffix
+inline constexpr const char* kLayout = "ControlLayout";        // holds the editor
+inline constexpr const char* kEditor = "ControlLayoutEditor";  // its editing layer
+inline constexpr const char* kCopySuffix = "Copy";             // a control's copy: name + suffix
 inline constexpr const char* kOpenEditor = "btnCustomizeControls";
 inline constexpr const char* kSave = "btnSaveLayout";
 inline constexpr const char* kReset = "btnResetLayout";
