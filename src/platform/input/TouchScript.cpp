@@ -64,18 +64,14 @@ bool TouchScript::Swipe(const std::string& control, Vector2 delta) {
     if (object == nullptr) return false;
     PointerGesture gesture(*object, kPressPoint, nextPointerId_++);
     if (!gesture.touched()) return false;
-    // The first move only crosses the drag threshold along the swipe (delivered as the
-    // drag's first delta); the second brings the finger to the end.
     const float length = glm::length(delta);
     if (length <= 0) return true;
+    // The first move crosses the drag threshold along the swipe and arrives as the drag's
+    // first delta; the second brings the finger to the end, so the deltas add up to the
+    // swipe however short it is.
     const Vector2 unit = delta / length;
-    const float threshold = PointerGesture::kDefaultDragThreshold;
-    if (length <= threshold) {
-        gesture.MoveTo(kPressPoint + unit * threshold);
-    } else {
-        gesture.MoveTo(kPressPoint + unit * threshold);
-        gesture.MoveTo(kPressPoint + delta);
-    }
+    gesture.MoveTo(kPressPoint + unit * PointerGesture::kDefaultDragThreshold);
+    gesture.MoveTo(kPressPoint + delta);
     gesture.Release();
     return true;
 }

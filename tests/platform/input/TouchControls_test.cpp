@@ -169,3 +169,25 @@ TEST(TouchInputTest, EachDeviceHasItsOwnLayer) {
 
 }  // namespace
 }  // namespace pinehunt
+
+namespace pinehunt {
+namespace {
+
+TEST(TouchScriptTest, ASwipeShorterThanTheDragThresholdStillArrivesWhole) {
+    testing::TestDevice device;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    GameObject& pad = GameObject::Create("LookPad");
+    pad.transform().SetParent(&canvas.transform(), false);
+    pad.AddComponent<RectTransform>();
+    pad.AddComponent<LookPad>().sensitivity = 1;
+    TouchScript script;
+    ASSERT_TRUE(script.Swipe("LookPad", {3, -1}));
+    device.Frame();
+    EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookX), 3, 1e-4);
+    EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookY), -1, 1e-4);
+}
+
+}  // namespace
+}  // namespace pinehunt
