@@ -6,6 +6,7 @@
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "profile/SaturatingMath.h"
 
 namespace pinehunt {
 
@@ -46,7 +47,7 @@ void AutoShoot::FixedUpdate() {
     aim.markerObject = hit->gameObject;
     GameObject* covered = hit->gameObject.get();
     if (covered != nullptr && covered->CompareTag(TagFilter) && ToggleAutoshoot::AutoShoot()) {
-        if (weapons->FireCurrent() == FireOutcome::Fired) ++autoShots_;
+        if (weapons->FireCurrent() == FireOutcome::Fired) autoShots_ = SaturatingAdd(autoShots_, 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/kits/player/LookControl.h"
 #include "platform/kits/player/ViewParts.h"
 #include "platform/kits/player/WeaponSet.h"
+#include "profile/SaturatingMath.h"
 
 namespace pinehunt {
 
@@ -36,7 +37,7 @@ void HunterControls::Update() {
     if (set == nullptr) return;
     if (input.GetButtonDown(kSwitchWeapon)) SwitchToNextWeapon(*set);
     if (input.GetButtonDown(kReload)) set->ReloadCurrent();
-    if (firing && set->FireCurrent() == FireOutcome::Fired) ++shots_;
+    if (firing && set->FireCurrent() == FireOutcome::Fired) shots_ = SaturatingAdd(shots_, 1);
 }
 
 void HunterControls::SwitchToNextWeapon(WeaponSet& set) {
