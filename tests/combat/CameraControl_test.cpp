@@ -162,6 +162,30 @@ TEST_F(CameraRigTest, ThirdPersonPitchNeverLeavesItsLimits) {
     }
 }
 
+TEST_F(CameraRigTest, AimingThroughTheSightsZoomsInAndAScopedWeaponGoesToFirstPerson) {
+    Frames(2);
+    Tap();
+    kit_.moving = true;
+    kit_.aiming = true;
+    Frame();
+    EXPECT_FLOAT_EQ(rig_.state.zoomDistance, 1.45f);
+    kit_.aiming = false;
+    Frame();
+    EXPECT_FLOAT_EQ(rig_.state.zoomDistance, 6.5f) << "the previous zoom comes back";
+
+    kit_.fpZoomForTp = true;
+    kit_.aiming = true;
+    const CameraEffects toSights = Frame();
+    EXPECT_TRUE(toSights.leftThirdPerson);
+    EXPECT_FALSE(rig_.state.thirdPersonActive);
+    EXPECT_TRUE(rig_.state.tpScopeState);
+    kit_.aiming = false;
+    const CameraEffects back = Frame();
+    EXPECT_TRUE(back.enteredThirdPerson);
+    EXPECT_TRUE(rig_.state.thirdPersonActive);
+    EXPECT_FALSE(rig_.state.tpScopeState);
+}
+
 TEST(CameraRig, ClampAngleKeepsWithinAFullTurnAndThenTheLimits) {
     struct Case {
         float angle, min, max, expected;
