@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ControlsContent.h"
 #include "content/ForestMap.h"
 #include "content/LoadoutMatchBinding.h"
 #include "content/MatchContent.h"
@@ -313,6 +314,7 @@ UIManager& BuildMatchHud(World& world) {
     hud.Environment = environment;
 
     Button& pause = BuildControls(world, root, hud);
+    BuildTouchControls(world, root, *hud.controlsObj);
     BuildStatusTexts(world, root, hud);
     BuildEnemyHealth(world, root, hud);
     BuildChat(world, root, hud);

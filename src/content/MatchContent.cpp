@@ -1,6 +1,7 @@
 #include "content/MatchContent.h"
 
 #include "content/BotContent.h"
+#include "content/CombatContent.h"
 #include "content/CreatureContent.h"
 #include "content/ForestMap.h"
 #include "content/MatchTemplates.h"
@@ -42,6 +43,7 @@ GameManager& BuildMatchManager(World& world, const MatchManagerOptions& options)
 
 void RegisterMatchContent(Device& device) {
     RegisterMatchTemplates(device);
+    RegisterCombatTemplates(device);
     RegisterCreatureTemplates(device, *CreatureContent::Shared());
     RegisterBotTemplates(device);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/CombatContent.h"
 #include "content/WeaponsContent.h"
 #include "creatures/HunterTarget.h"
 #include "match/DropState.h"
@@ -111,6 +112,7 @@ GameObject& BuildPlayer1(World& world) {
         player.trapSpawningPos.push_back(trapSpot);
     }
     player.disableForLocal.push_back(Child(world, root, "RemoteShadow", true));
+    AddHunterCombat(player);
     return root;
 }
 

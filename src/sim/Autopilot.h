@@ -1,11 +1,14 @@
 #pragma once
-// Plays a hunter for a simulated phone: put on the local avatar, it walks the navmesh
-// toward the nearest living creature it knows of (or wanders between the hunter spawn
-// points when there is none), turns its aim to the creature's body, fires when the
-// creature is within the weapon's range and in sight, and keeps itself going: a reload
-// when the clip runs dry, ammunition and a heal bought for coins when they run low, a
-// revive for coins a few seconds after it dies. It decides a few times a second, with the
-// device's random generator, so a seeded run plays the same way every time.
+// Plays a hunter for a simulated phone: put on the local avatar, it plans a route over the
+// navmesh toward the nearest living creature it knows of (or wanders between the hunter
+// spawn points when there is none) and plays it through the touch controls only, as a
+// person would: it pushes the move stick along the route, swipes the look pad to turn its
+// view onto the creature's body, holds the fire button while the creature is within the
+// weapon's range, under the crosshair and in sight (automatic fire may shoot too), and
+// taps reload when the clip runs dry. It keeps itself going: ammunition and a heal bought
+// for coins when they run low, a revive for coins a few seconds after it dies. It decides
+// a few times a second, with the device's random generator, so a seeded run plays the same
+// way every time.
 
 #include <cstdint>
 #include <optional>
@@ -13,11 +16,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
+#include "platform/input/TouchScript.h"
+#include "platform/nav/NavPath.h"
 
 namespace pinehunt {
 
 class CreatureAI;
-class NavAgent;
+class LookControl;
 class NetworkPlayer;
 
 struct AutopilotStats {
@@ -36,6 +41,7 @@ class Autopilot : public Component {
     float healBelow = 120;        // hit points that make it buy a heal
     int coinReserve = 2000;       // coins it keeps for a revive
     float purchaseInterval = 30;  // seconds between two purchases of ammunition or a heal
+    float turnPerFrame = 15;      // degrees its thumb turns the view in one frame at most
 
     // What the autopilots of the current device did in all (an avatar is replaced on
     // every revive; the tally stays with the phone).
@@ -43,21 +49,29 @@ class Autopilot : public Component {
 
     void Start() override;
     void Update() override;
-    void LateUpdate() override;
+    void OnDisable() override;
 
   private:
     void Think();
     void ChooseTarget();
-    void Move();
+    void PlanRoute();
+    void Steer();
+    void TurnTowards(Vector3 point, bool level);
     void AimAndFire();
     void LookAfterItself();
     void Buy(const char* purchase);
     NetworkPlayer* player() const;
     Vector3 BodyPosition() const;
 
-    Ref<NavAgent> agent_;
+    LookControl* look() const;
+    Vector3 Eye() const;
+
+    TouchScript touch_;
     Ref<CreatureAI> target_;
     std::optional<Vector3> wanderPoint_;
+    NavPath route_;
+    size_t nextCorner_ = 0;
+    std::optional<Vector3> routeGoal_;
     double nextThinkAt_ = 0;
     double diedAt_ = -1;
     double lastPurchaseAt_ = -1e9;

@@ -38,6 +38,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/Constants.h"
 #include "support/FlatFloor.h"
+#include "profile/StoredKeys.h"
 
 namespace pinehunt::testing {
 
@@ -291,6 +292,9 @@ class BotMatch {
             Device& d = device(i);
             Constants::IsGameplayTutorialComplete(false);
             Constants::PlayTutorialHuntOnline(true);
+            // The phones' hunters stand still and hold fire: automatic fire (on by default)
+            // would shoot the bots that walk under their crosshairs.
+            ProfileKeys::AutoShoot.Write(false);
             RegisterMatchContent(d);
             RegisterBotTemplates(d);
             return 0;

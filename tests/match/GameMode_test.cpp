@@ -4,6 +4,7 @@
 
 #include "content/QuestContent.h"
 #include "match/HudWidgets.h"
+#include "menu/UICustomization.h"
 #include "support/MatchWorld.h"
 
 namespace pinehunt::testing {
@@ -55,7 +56,20 @@ TEST(BigfootConversion, OnlyTheChosenPlayerBecomesBigfoot) {
     EXPECT_EQ(hud.playerHealth->sprite, hud.PlayerbigFootIcon);
     EXPECT_FALSE(world.hud(0)->goggleButtton->activeSelf()) << "the other hunter is unchanged";
     EXPECT_NE(world.hud(0)->playerHealth->sprite, world.hud(0)->PlayerbigFootIcon);
-    EXPECT_TRUE(world.LogHas(1, "no control layout", LogLevel::Warning));
+    // The layout shows the move stick and hides the hunter's reload and weapon buttons.
+    world.On(1, [&](NetworkClient&) {
+        UICustomization* layout = UICustomization::Instance();
+        ASSERT_NE(layout, nullptr);
+        ASSERT_GE(layout->uiButtons.size(), 5u);
+        EXPECT_TRUE(layout->uiButtons[0].controllButton->gameObject().activeSelf());
+        EXPECT_FALSE(layout->uiButtons[3].controllButton->gameObject().activeSelf());
+        EXPECT_FALSE(layout->uiButtons[4].controllButton->gameObject().activeSelf());
+    });
+    world.On(0, [&](NetworkClient&) {
+        EXPECT_TRUE(
+            UICustomization::Instance()->uiButtons[3].controllButton->gameObject().activeSelf())
+            << "the other hunter keeps them";
+    });
 }
 
 TEST(MatchStart, TheKillValuesAreSentAsZeroAndTheTalliesReset) {

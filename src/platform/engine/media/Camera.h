@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -37,6 +38,18 @@ class Camera : public Component {
     uint32_t cullingMask = 0xFFFFFFFFu;
     // Fractions of the screen the camera draws into.
     Rect viewport{0, 0, 1, 1};
+    // A replacement shader (by name) for the objects whose shader carries the tag
+    // `replacementTag`; empty: every object draws with its own shader.
+    std::string replacementShader;
+    std::string replacementTag;
+    void SetReplacementShader(std::string shader, std::string tag) {
+        replacementShader = std::move(shader);
+        replacementTag = std::move(tag);
+    }
+    void ResetReplacementShader() {
+        replacementShader.clear();
+        replacementTag.clear();
+    }
 
     int pixelWidth() const;
     int pixelHeight() const;

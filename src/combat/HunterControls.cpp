@@ -1,0 +1,55 @@
+#include "combat/HunterControls.h"
+
+#include "combat/CameraControl.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/input/TouchInput.h"
+#include "platform/kits/player/BodyWalker.h"
+#include "platform/kits/player/FirstPersonBody.h"
+#include "platform/kits/player/LookControl.h"
+#include "platform/kits/player/ViewParts.h"
+#include "platform/kits/player/WeaponSet.h"
+#include "platform/engine/SaturatingMath.h"
+
+namespace pinehunt {
+
+void HunterControls::Update() {
+    if (const FirstPersonBody* b = body.get(); b != nullptr && b->isDead()) return;
+    const TouchInput& input = TouchInput::Current();
+
+    const Vector2 move{input.GetAxis(InputAxes::kHorizontal), input.GetAxis(InputAxes::kVertical)};
+    if (BodyWalker* w = walker.get()) w->SetMoveInput(move, glm::length(move) > runThreshold);
+    if (input.GetButtonDown(kJump)) {
+        if (BodyWalker* w = walker.get()) w->Jump();
+    }
+
+    const CameraControl* camera = cameraControl.get();
+    const bool orbiting =
+        camera != nullptr && camera->thirdPersonActive() && camera->rig.state.idleRotating;
+    if (LookControl* l = look.get(); l != nullptr && !orbiting) {
+        const Vector2 turn{input.GetAxis(InputAxes::kLookX), input.GetAxis(InputAxes::kLookY)};
+        if (turn != Vector2(0, 0)) l->Look(turn);
+    }
+
+    const bool firing = input.GetButton(kFire);
+    if (BodyActions* a = actions.get()) a->firing = firing;
+    if (IronSights* s = sights.get()) s->aiming = input.GetButton(kZoom);
+    WeaponSet* set = weapons.get();
+    if (set == nullptr) return;
+    if (input.GetButtonDown(kSwitchWeapon)) SwitchToNextWeapon(*set);
+    if (input.GetButtonDown(kReload)) set->ReloadCurrent();
+    if (firing && set->FireCurrent() == FireOutcome::Fired) shots_ = SaturatingAdd(shots_, 1);
+}
+
+void HunterControls::SwitchToNextWeapon(WeaponSet& set) {
+    const int count = set.slotCount();
+    for (int step = 1; step < count; ++step) {
+        const int slot = (set.currentWeapon + step) % count;
+        const Weapon* w = set.weapon(slot);
+        if (w != nullptr && w->haveWeapon && !w->unarmed()) {
+            set.SelectWeapon(slot);
+            return;
+        }
+    }
+}
+
+}  // namespace pinehunt

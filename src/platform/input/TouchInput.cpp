@@ -1,0 +1,62 @@
+#include "platform/input/TouchInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/DeviceLocal.h"
+
+namespace pinehunt {
+
+namespace {
+const DeviceLocal<TouchInput> g_input;
+}  // namespace
+
+TouchInput& TouchInput::Current() {
+    return g_input.get();
+}
+
+void TouchInput::PressButton(const std::string& name) {
+    buttons_[name].Press(Time::frameCount());
+}
+
+void TouchInput::ReleaseButton(const std::string& name) {
+    buttons_[name].Release(Time::frameCount());
+}
+
+void TouchInput::SetStickAxis(const std::string& name, float value) {
+    if (!std::isfinite(value)) return;
+    sticks_[name] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void TouchInput::AddAxisAmount(const std::string& name, float amount) {
+    amounts_[name].Add(Time::frameCount(), amount);
+}
+
+bool TouchInput::GetButton(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.held(Time::frameCount());
+}
+
+bool TouchInput::GetButtonDown(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.pressedThisFrame(Time::frameCount());
+}
+
+bool TouchInput::GetButtonUp(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.releasedThisFrame(Time::frameCount());
+}
+
+float TouchInput::GetAxis(const std::string& name) const {
+    if (auto s = sticks_.find(name); s != sticks_.end()) return s->second;
+    auto it = amounts_.find(name);
+    return it != amounts_.end() ? it->second.Read(Time::frameCount()) : 0.0f;
+}
+
+bool TouchInput::IsDown(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.down();
+}
+
+}  // namespace pinehunt

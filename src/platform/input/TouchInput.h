@@ -1,0 +1,60 @@
+#pragma once
+// The touch-input layer of one device: what the on-screen controls report, read by the game
+// by name as a gamepad would be. Controls (TouchButton, VirtualStick, LookPad, ScrollStrip)
+// write into it from their pointer events; game code reads it during its frame.
+//
+// Names: buttons are free names chosen by the content ("Fire", "CameraToggle", ...); the
+// axes the game reads are "Horizontal" and "Vertical" (the move stick), "Mouse X" and
+// "Mouse Y" (the look pad) and "Mouse Scroll Wheel" (the zoom strip).
+//
+// Timing (ControlState.h): presses, releases and axis amounts are seen from the frame after
+// they arrive, for one frame (presses, releases, amounts) or while they last (held, stick
+// positions). All calls run on the main loop with the device current; reading an unknown
+// name gives "not pressed" / 0.
+
+#include <map>
+#include <string>
+
+#include "platform/engine/MathUtil.h"
+#include "platform/input/ControlState.h"
+
+namespace pinehunt {
+
+namespace InputAxes {
+inline constexpr const char* kHorizontal = "Horizontal";
+inline constexpr const char* kVertical = "Vertical";
+inline constexpr const char* kLookX = "Mouse X";
+inline constexpr const char* kLookY = "Mouse Y";
+inline constexpr const char* kScroll = "Mouse Scroll Wheel";
+}  // namespace InputAxes
+
+class TouchInput {
+  public:
+    // The current device's layer.
+    static TouchInput& Current();
+
+    // --- written by the controls ---------------------------------------------------------
+    void PressButton(const std::string& name);
+    void ReleaseButton(const std::string& name);
+    // A stick axis holds its value until changed; non-numbers are ignored, values are kept
+    // within [-1, 1].
+    void SetStickAxis(const std::string& name, float value);
+    // Adds to an axis of amounts (look, scroll) for the next frame.
+    void AddAxisAmount(const std::string& name, float amount);
+
+    // --- read by the game ----------------------------------------------------------------
+    bool GetButton(const std::string& name) const;
+    bool GetButtonDown(const std::string& name) const;
+    bool GetButtonUp(const std::string& name) const;
+    // A stick axis when one has that name, else the amounts of the previous frame.
+    float GetAxis(const std::string& name) const;
+    // Whether a finger is on the button now (colours; not for game rules).
+    bool IsDown(const std::string& name) const;
+
+  private:
+    std::map<std::string, ButtonState, std::less<>> buttons_;
+    std::map<std::string, float, std::less<>> sticks_;
+    std::map<std::string, AxisAccumulator, std::less<>> amounts_;
+};
+
+}  // namespace pinehunt

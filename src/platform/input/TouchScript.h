@@ -1,0 +1,40 @@
+#pragma once
+// Plays the on-screen controls with simulated fingers, for tests and the simulator's
+// autopilot: each call is a pointer gesture on the control's object (PointerEvents.h), so
+// it reaches the control only where a real touch would (a hidden control, a disabled
+// canvas or a blocking group stops it).
+//
+// Holding a control keeps its gesture open until released (or until the script is
+// destroyed, which lifts every finger). Controls are found by object name in the current
+// world; a name that is not there makes the call return false.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/ui/PointerEvents.h"
+
+namespace pinehunt {
+
+class TouchScript {
+  public:
+    // A press and release on the control.
+    bool Tap(const std::string& control);
+    // Puts a finger on the control and keeps it there.
+    bool Hold(const std::string& control);
+    bool Release(const std::string& control);
+    bool IsHolding(const std::string& control) const;
+    // Holds the stick pushed to `direction` (each in [-1, 1]); (0, 0) lets it go.
+    bool PushStick(const std::string& stick, Vector2 direction, float radius);
+    // One swipe over the control by `delta` pixels (press, moves, release); the whole
+    // movement reaches the control as drag deltas.
+    bool Swipe(const std::string& control, Vector2 delta);
+    void ReleaseAll() { held_.clear(); }
+
+  private:
+    std::map<std::string, std::unique_ptr<PointerGesture>> held_;
+    int nextPointerId_ = 1;
+};
+
+}  // namespace pinehunt

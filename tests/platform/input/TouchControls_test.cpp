@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/input/SpriteAnimators.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/TouchInput.h"
+#include "platform/input/TouchScript.h"
+#include "support/TestDevice.h"
+
+namespace pinehunt {
+namespace {
+
+using testing::TestDevice;
+
+class TouchControlsTest : public ::testing::Test {
+  protected:
+    TouchControlsTest() {
+        canvas_ = &GameObject::Create("Canvas");
+        canvas_->AddComponent<RectTransform>();
+        canvas_->AddComponent<Canvas>();
+    }
+
+    GameObject& Control(const std::string& name) {
+        GameObject& object = GameObject::Create(name);
+        object.transform().SetParent(&canvas_->transform(), false);
+        object.AddComponent<RectTransform>();
+        object.AddComponent<Image>();
+        return object;
+    }
+
+    TouchInput& input() { return TouchInput::Current(); }
+
+    TestDevice device_;
+    GameObject* canvas_ = nullptr;
+    TouchScript script_;
+};
+
+TEST_F(TouchControlsTest, ButtonIsPressedForOneFrameHeldWhileDownAndReleasedOnce) {
+    Control("btnFire").AddComponent<TouchButton>().buttonName = "Fire";
+    device_.Frame();
+    ASSERT_TRUE(script_.Hold("btnFire"));
+    EXPECT_FALSE(input().GetButtonDown("Fire")) << "seen from the next frame";
+    device_.Frame();
+    EXPECT_TRUE(input().GetButtonDown("Fire"));
+    EXPECT_TRUE(input().GetButton("Fire"));
+    device_.Frame();
+    EXPECT_FALSE(input().GetButtonDown("Fire"));
+    EXPECT_TRUE(input().GetButton("Fire"));
+    EXPECT_FALSE(input().GetButtonUp("Fire"));
+    script_.Release("btnFire");
+    device_.Frame();
+    EXPECT_TRUE(input().GetButtonUp("Fire"));
+    EXPECT_FALSE(input().GetButton("Fire"));
+    device_.Frame();
+    EXPECT_FALSE(input().GetButtonUp("Fire"));
+}
+
+TEST_F(TouchControlsTest, TapWithinOneFrameReadsPressedAndReleasedButNotHeld) {
+    Control("btnFire").AddComponent<TouchButton>().buttonName = "Fire";
+    device_.Frame();
+    ASSERT_TRUE(script_.Tap("btnFire"));
+    device_.Frame();
+    EXPECT_TRUE(input().GetButtonDown("Fire"));
+    EXPECT_TRUE(input().GetButtonUp("Fire"));
+    EXPECT_FALSE(input().GetButton("Fire"));
+}
+
+TEST_F(TouchControlsTest, HiddenControlGetsNoTouch) {
+    GameObject& object = Control("btnFire");
+    object.AddComponent<TouchButton>().buttonName = "Fire";
+    object.SetActive(false);
+    EXPECT_FALSE(script_.Tap("btnFire"));
+    device_.Frame();
+    EXPECT_FALSE(input().GetButtonDown("Fire"));
+    EXPECT_FALSE(script_.Tap("no such control"));
+}
+
+TEST_F(TouchControlsTest, ButtonDisabledWhilePressedReleasesIt) {
+    TouchButton& button = Control("btnFire").AddComponent<TouchButton>();
+    button.buttonName = "Fire";
+    ASSERT_TRUE(script_.Hold("btnFire"));
+    device_.Frame();
+    ASSERT_TRUE(input().GetButton("Fire"));
+    button.setEnabled(false);
+    device_.Frame();
+    EXPECT_TRUE(input().GetButtonUp("Fire"));
+    EXPECT_FALSE(input().GetButton("Fire"));
+}
+
+TEST_F(TouchControlsTest, StickPushSetsAxesWithinTheUnitCircleAndReleaseCentres) {
+    GameObject& stick = Control("MoveStick");
+    VirtualStick& control = stick.AddComponent<VirtualStick>();
+    control.radius = 100;
+    GameObject& base = Control("Base");
+    base.transform().SetParent(&stick.transform(), false);
+    GameObject& knob = Control("Knob");
+    knob.transform().SetParent(&stick.transform(), false);
+
+    ASSERT_TRUE(script_.PushStick("MoveStick", {0, 0.5f}, 100));
+    EXPECT_FLOAT_EQ(input().GetAxis(InputAxes::kVertical), 0.5f);
+    EXPECT_FLOAT_EQ(input().GetAxis(InputAxes::kHorizontal), 0.0f);
+    EXPECT_FLOAT_EQ(knob.GetComponent<RectTransform>()->anchoredPosition().y, 50.0f);
+
+    ASSERT_TRUE(script_.PushStick("MoveStick", {3, 4}, 100));
+    EXPECT_NEAR(input().GetAxis(InputAxes::kHorizontal), 0.6f, 1e-5);
+    EXPECT_NEAR(input().GetAxis(InputAxes::kVertical), 0.8f, 1e-5);
+
+    script_.PushStick("MoveStick", {0, 0}, 100);
+    EXPECT_FLOAT_EQ(input().GetAxis(InputAxes::kHorizontal), 0.0f);
+    EXPECT_FLOAT_EQ(input().GetAxis(InputAxes::kVertical), 0.0f);
+    EXPECT_FALSE(control.isDown());
+}
+
+TEST_F(TouchControlsTest, LookPadSwipeReachesTheLookAxesForOneFrame) {
+    LookPad& pad = Control("LookPad").AddComponent<LookPad>();
+    pad.sensitivity = 0.1f;
+    ASSERT_TRUE(script_.Swipe("LookPad", {40, -20}));
+    EXPECT_FLOAT_EQ(input().GetAxis(InputAxes::kLookX), 0.0f) << "seen from the next frame";
+    device_.Frame();
+    EXPECT_NEAR(input().GetAxis(InputAxes::kLookX), 4.0f, 1e-4);
+    EXPECT_NEAR(input().GetAxis(InputAxes::kLookY), -2.0f, 1e-4);
+    device_.Frame();
+    EXPECT_FLOAT_EQ(input().GetAxis(InputAxes::kLookX), 0.0f);
+}
+
+TEST_F(TouchControlsTest, ScrollStripDragsTheScrollAxis) {
+    Control("Zoom").AddComponent<ScrollStrip>().sensitivity = 0.01f;
+    ASSERT_TRUE(script_.Swipe("Zoom", {0, 50}));
+    device_.Frame();
+    EXPECT_NEAR(input().GetAxis(InputAxes::kScroll), 0.5f, 1e-5);
+}
+
+TEST_F(TouchControlsTest, ButtonAnimatorShowsTintAndShadesWhilePressed) {
+    GameObject& button = Control("btnFire");
+    button.AddComponent<TouchButton>();
+    GameObject& face = Control("Face");
+    face.transform().SetParent(&button.transform(), false);
+    ButtonSpriteAnimator& animator = face.AddComponent<ButtonSpriteAnimator>();
+    animator.color = Color{1, 1, 1, 0.5f};
+    animator.pressedShade = 0.5f;
+    device_.Frame();
+    EXPECT_EQ(face.GetComponent<Image>()->color, (Color{1, 1, 1, 0.5f}));
+    script_.Hold("btnFire");
+    device_.Frame();
+    EXPECT_EQ(face.GetComponent<Image>()->color, (Color{0.5f, 0.5f, 0.5f, 0.5f}));
+}
+
+TEST(TouchInputTest, StickAxisRefusesNonNumbersAndClamps) {
+    TestDevice device;
+    TouchInput& input = TouchInput::Current();
+    input.SetStickAxis("Horizontal", 0.25f);
+    input.SetStickAxis("Horizontal", std::nanf(""));
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.25f);
+    input.SetStickAxis("Horizontal", 7);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetAxis("unknown"), 0.0f);
+    EXPECT_FALSE(input.GetButton("unknown"));
+}
+
+TEST(TouchInputTest, EachDeviceHasItsOwnLayer) {
+    TestDevice a("a");
+    TouchInput::Current().SetStickAxis("Horizontal", 1);
+    {
+        TestDevice b("b");
+        EXPECT_FLOAT_EQ(TouchInput::Current().GetAxis("Horizontal"), 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace pinehunt
+
+namespace pinehunt {
+namespace {
+
+TEST(TouchScriptTest, ASwipeShorterThanTheDragThresholdStillArrivesWhole) {
+    testing::TestDevice device;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    GameObject& pad = GameObject::Create("LookPad");
+    pad.transform().SetParent(&canvas.transform(), false);
+    pad.AddComponent<RectTransform>();
+    pad.AddComponent<LookPad>().sensitivity = 1;
+    TouchScript script;
+    ASSERT_TRUE(script.Swipe("LookPad", {3, -1}));
+    device.Frame();
+    EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookX), 3, 1e-4);
+    EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookY), -1, 1e-4);
+}
+
+}  // namespace
+}  // namespace pinehunt
