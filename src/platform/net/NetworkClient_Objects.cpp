@@ -113,7 +113,7 @@ GameObject* NetworkClient::CreateNetworkedObject(const wire::Instantiate& body, 
         bool ok = !views.empty();
         if (!ok) {
             Log::Error("Template '{}' has no NetworkView; it can't be created over the network",
-                       body.templateName);
+                       LoggableName(body.templateName));
         } else if (allocateIds) {
             ok = AllocateViewIds(views.size(), ids);
             if (!ok) Log::Error("No free view ids left for '{}'", body.templateName);
@@ -121,13 +121,13 @@ GameObject* NetworkClient::CreateNetworkedObject(const wire::Instantiate& body, 
             ids = body.viewIds;
             ok = ids.size() == views.size();
             if (!ok) {
-                Log::Error("Creation of '{}' dropped: {} view ids for {} views", body.templateName,
-                           ids.size(), views.size());
+                Log::Error("Creation of '{}' dropped: {} view ids for {} views",
+                           LoggableName(body.templateName), ids.size(), views.size());
             }
             for (int32_t id : ids) {
                 if (ok && views_.count(id) != 0) {
-                    Log::Error("Creation of '{}' dropped: view id {} is in use", body.templateName,
-                               id);
+                    Log::Error("Creation of '{}' dropped: view id {} is in use",
+                               LoggableName(body.templateName), id);
                     ok = false;
                 }
             }
@@ -255,7 +255,7 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget 
 void NetworkClient::OnRpcEvent(const wire::RpcEvent& m) {
     NetworkView* view = FindView(m.viewId);
     if (view == nullptr) {
-        Log::Warning("Remote call '{}' for view {} dropped: no such view", std::string(m.name),
+        Log::Warning("Remote call '{}' for view {} dropped: no such view", LoggableName(m.name),
                      m.viewId);
         return;
     }

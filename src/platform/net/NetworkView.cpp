@@ -101,7 +101,7 @@ void NetworkView::Dispatch(std::string_view name, const uint8_t* args, size_t si
                            const RpcInfo& info) {
     auto it = handlers_.find(name);
     if (it == handlers_.end() || it->second.empty()) {
-        Log::Error("Remote call '{}' on view {} ('{}') has no handler; dropped", std::string(name),
+        Log::Error("Remote call '{}' on view {} ('{}') has no handler; dropped", LoggableName(name),
                    viewId_, gameObject().name());
         return;
     }

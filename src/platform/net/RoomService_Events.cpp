@@ -48,10 +48,10 @@ void RoomService::HandleRpc(Peer& peer, ByteReader& body) {
             const int actor = target == RpcTarget::MasterClient ? room.master : msg.targetActor;
             Member* m = FindMember(room, actor);
             if (m == nullptr) {
-                log_.Write(
-                    LogLevel::Info,
-                    fmt::format("remote call '{}' to absent player #{} dropped", msg.name, actor),
-                    0);
+                log_.Write(LogLevel::Info,
+                           fmt::format("remote call '{}' to absent player #{} dropped",
+                                       LoggableName(msg.name), actor),
+                           0);
                 break;
             }
             m->peer->reliable.insert(m->peer->reliable.end(), scratch_.begin(), scratch_.end());
@@ -68,10 +68,10 @@ void RoomService::HandleInstantiate(Peer& peer, ByteReader& body) {
     if (!wire::ReadBody(body, msg)) return;
     Room& room = *peer.room;
     auto refuse = [&](std::string_view why) {
-        log_.Write(
-            LogLevel::Warning,
-            fmt::format("creation of '{}' by #{} refused: {}", msg.templateName, peer.actor, why),
-            0);
+        log_.Write(LogLevel::Warning,
+                   fmt::format("creation of '{}' by #{} refused: {}",
+                               LoggableName(msg.templateName), peer.actor, why),
+                   0);
     };
     if (msg.viewIds.empty()) return refuse("no views");
     if (msg.roomObject && room.master != peer.actor) return refuse("not the master client");
