@@ -83,7 +83,9 @@ MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move
     DeviceRunner::Options runnerOptions;
     runnerOptions.seed = options_.seed;
     runnerOptions.dataDir = options_.dataDir;
-    runnerOptions.echoLevel = LogLevel::Off;
+    // A phone's warnings and errors reach standard error; its event lines are the
+    // caller's (onEvent).
+    runnerOptions.echoLevel = LogLevel::Warning;
     runner_ = std::make_unique<DeviceRunner>(runnerOptions);
     RoomService::Options serviceOptions;
     serviceOptions.seed = options_.seed;
@@ -123,11 +125,11 @@ void MatchSimulation::AddPhone(int index) {
     client.settings().fixedRegion = "eu";
     client.SetNickName(phone->summary.nickName);
     client.SetUserId("sim-" + d.name());
-    if (options_.latencyMs > 0) {
-        LinkConditions link;
-        link.latency = options_.latencyMs / 1000.0;
-        client.SetLinkConditions(link);
-    }
+    LinkConditions link;
+    link.latency = options_.latencyMs / 1000.0;
+    link.jitter = options_.jitterMs / 1000.0;
+    link.loss = options_.lossPercent / 100.0;
+    client.SetLinkConditions(link);
     RegisterGameContent(d);
     d.scenes().Register("Menu", 1, [](World& world) { BuildSummaryPanel(world); });
     Constants::IsGameplayTutorialComplete(true);
@@ -195,6 +197,12 @@ bool MatchSimulation::JoinMatch(size_t i) {
 }
 
 bool MatchSimulation::Start() {
+    for (auto& phone : phones_) {
+        if (!phone->device->prefs().opened()) {
+            error_ = phone->device->prefs().problem();
+            return false;
+        }
+    }
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;
     }
@@ -272,6 +280,8 @@ SimulationSummary MatchSimulation::Finish() {
     summary.players = options_.players;
     summary.minutes = options_.minutes;
     summary.latencyMs = options_.latencyMs;
+    summary.jitterMs = options_.jitterMs;
+    summary.lossPercent = options_.lossPercent;
     // Every kill is credited to exactly one hunter, so the hunters' kill values add up to
     // the match's kills.
     for (auto& phone : phones_) {
@@ -324,6 +334,8 @@ SimulationSummary MatchSimulation::Finish() {
         s.coinsSpent = stats.coinsSpent;
         summary.devices.push_back(s);
         d.Quit();
+        const Prefs& store = d.prefs();
+        if (!store.problem().empty()) storeFailures_.push_back(store.problem());
     }
     return summary;
 }

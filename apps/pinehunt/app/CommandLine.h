@@ -19,6 +19,8 @@ struct CommandLineOptions {
     double minutes = 10;
     uint64_t seed = 1;
     int latencyMs = 0;
+    int jitterMs = 0;
+    double lossPercent = 0;
     std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
     std::filesystem::path dataDir;                  // default: under the user's data home
 };

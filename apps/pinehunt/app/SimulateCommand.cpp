@@ -58,6 +58,8 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     sim.minutes = options.minutes;
     sim.seed = options.seed;
     sim.latencyMs = options.latencyMs;
+    sim.jitterMs = options.jitterMs;
+    sim.lossPercent = options.lossPercent;
     sim.dataDir = options.dataDir;
     sim.onEvent = [&](const std::string& line) {
         progress.Clear();
@@ -85,16 +87,22 @@ int RunSimulateCommand(const CommandLineOptions& options) {
         out, "\n%d main monsters and %d animals dead; room %s; %.1f simulated minutes in %.1f s\n",
         summary.monstersKilled, summary.animalsKilled, summary.roomClosed ? "closed" : "open",
         options.minutes, summary.wallSeconds);
+    int exitCode = 0;
     if (options.jsonFile) {
         const std::string json = summary.ToJson() + "\n";
         if (jsonToStdout) {
             std::fputs(json.c_str(), stdout);
         } else if (!WriteFile(*options.jsonFile, json)) {
             std::fprintf(stderr, "pinehunt: cannot write %s\n", options.jsonFile->c_str());
-            return 1;
+            exitCode = 1;
         }
     }
-    return 0;
+    // The coins and quests printed above are not kept: say so, and fail.
+    for (const std::string& failure : match.storeFailures()) {
+        std::fprintf(stderr, "pinehunt: %s\n", failure.c_str());
+        exitCode = 1;
+    }
+    return exitCode;
 }
 
 }  // namespace pinehunt

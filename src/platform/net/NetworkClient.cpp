@@ -95,6 +95,7 @@ bool NetworkClient::BeginConnect(std::string region) {
         pendingDisconnect_ = DisconnectCause::ExceptionOnConnect;
         return true;
     }
+    conn_->SetConditions(linkConditions_);
     region_.clear();
     reliableOut_.clear();
     unreliableOut_.clear();
@@ -208,6 +209,7 @@ void NetworkClient::SetSerializationRate(int perSecond) {
 }
 
 void NetworkClient::SetLinkConditions(const LinkConditions& conditions) {
+    linkConditions_ = conditions;
     if (conn_) conn_->SetConditions(conditions);
 }
 

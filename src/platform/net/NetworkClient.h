@@ -165,7 +165,10 @@ class NetworkClient : public DeviceService {
     void RemoveCallbackTarget(NetworkCallbacks& target);
 
     // --- link (tests, simulator, benchmarks) --------------------------------------------
+    // Kept by the client: they apply to the current connection and to every later one, so
+    // they may be set before connecting.
     void SetLinkConditions(const LinkConditions& conditions);
+    const LinkConditions& linkConditions() const { return linkConditions_; }
     // Totals over the current connection, both directions.
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const { return bytesReceived_; }
@@ -257,6 +260,7 @@ class NetworkClient : public DeviceService {
     mutable Device* device_ = nullptr;
     RoomService* service_ = nullptr;
     std::shared_ptr<Connection> conn_;
+    LinkConditions linkConditions_;
     ServerSettings settings_;
     ClientState state_ = ClientState::Disconnected;
     ClientState stateBeforeJoin_ = ClientState::ConnectedToMaster;
