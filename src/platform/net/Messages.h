@@ -53,6 +53,7 @@ enum class MsgKind : uint8_t {
     LevelChanged,
     LeftRoom,
     Pong,
+    PlayerPropsRefused,
 };
 
 // Bytes inside a message that the reader does not copy (valid while the packet lives).
@@ -62,7 +63,15 @@ struct BlobRef {
 };
 
 // Operations that can fail with a code.
-enum class Operation : uint8_t { CreateRoom = 0, JoinRoom, JoinRandom, SetProperties };
+enum class Operation : uint8_t {
+    CreateRoom = 0,
+    JoinRoom,
+    JoinRandom,
+    SetProperties,
+    RemoteCall,  // a call refused (too large, buffer full)
+    Create,      // a networked creation refused
+    RoomFlags,   // closing or hiding refused (not the master)
+};
 
 struct PlayerWire {
     int32_t actor = 0;
@@ -167,9 +176,10 @@ struct SetPlayerProps {
     PropertyTable props;
     bool hasExpected = false;
     PropertyTable expected;
+    int32_t requestId = 0;  // the setter's number for this change, echoed back
     template <typename Io>
     bool Fields(Io& io) {
-        return io(actor) && io(props) && io(hasExpected) && io(expected);
+        return io(actor) && io(props) && io(hasExpected) && io(expected) && io(requestId);
     }
 };
 struct SetRoomFlags {
@@ -196,9 +206,11 @@ struct Rpc {
     int32_t targetActor = 0;
     std::string_view name;
     BlobRef args;
+    uint8_t buffering = 0;  // RpcBuffering, for the buffered targets
     template <typename Io>
     bool Fields(Io& io) {
-        return io(viewId) && io(target) && io(targetActor) && io(name) && io(args);
+        return io(viewId) && io(target) && io(targetActor) && io(name) && io(args) &&
+               io(buffering);
     }
 };
 struct Instantiate {
@@ -341,9 +353,24 @@ struct PlayerPropsChanged {
     static constexpr MsgKind kKind = MsgKind::PlayerPropsChanged;
     int32_t actor = 0;
     PropertyTable props;
+    int32_t setter = 0;     // who made the change
+    int32_t requestId = 0;  // the setter's number for it
     template <typename Io>
     bool Fields(Io& io) {
-        return io(actor) && io(props);
+        return io(actor) && io(props) && io(setter) && io(requestId);
+    }
+};
+// To the setter only: its change of a player's properties was not made.
+enum class PropsRefusal : uint8_t { ExpectedDiffer = 0, NotAllowed = 1, TooLarge = 2 };
+struct PlayerPropsRefused {
+    static constexpr MsgKind kKind = MsgKind::PlayerPropsRefused;
+    int32_t actor = 0;
+    int32_t requestId = 0;
+    uint8_t reason = 0;     // PropsRefusal
+    PropertyTable current;  // the service's values of the keys asked for (null: absent)
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(actor) && io(requestId) && io(reason) && io(current);
     }
 };
 struct RoomFlagsChanged {

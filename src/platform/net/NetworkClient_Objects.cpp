@@ -224,10 +224,17 @@ void NetworkClient::DestroyAllNetworkedObjects() {
 // --- remote calls ---------------------------------------------------------------------
 
 void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget target,
-                            int targetActor, const Bytes& args) {
+                            int targetActor, RpcBuffering buffering, const Bytes& args) {
     if (!view.networked()) {
         Log::Error("RPC '{}' on '{}': the view has no id", std::string(name),
                    view.gameObject().name());
+        return;
+    }
+    if (args.size() > RoomLimits::kCallArgumentBytes) {
+        Log::Error("RPC '{}' on '{}' not sent: {} bytes of arguments, more than the room takes "
+                   "({})",
+                   LoggableName(name), view.gameObject().name(), args.size(),
+                   RoomLimits::kCallArgumentBytes);
         return;
     }
     const bool local = !room_ || offline_;
@@ -242,7 +249,8 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget 
     }
     if (send) {
         Queue(wire::Rpc{view.viewId(), static_cast<uint8_t>(target), targetActor, name,
-                        wire::BlobRef{args.data(), args.size()}});
+                        wire::BlobRef{args.data(), args.size()},
+                        static_cast<uint8_t>(buffering)});
     }
     if (runHere) {
         RpcInfo info;

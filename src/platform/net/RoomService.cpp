@@ -367,6 +367,7 @@ std::optional<RoomService::RoomSnapshot> RoomService::FindRoom(std::string_view 
         s.masterActor = room->master;
         s.props = room->props;
         s.bufferedEvents = room->cache.size();
+        s.bufferedBytes = room->cacheBytes;
         for (const Member& m : room->members)
             s.actors.push_back(m.actor);
         return s;
