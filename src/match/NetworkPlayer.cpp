@@ -149,7 +149,8 @@ void NetworkPlayer::InitOwner() {
 }
 
 void NetworkPlayer::Start() {
-    if (IsMine()) PV->RPC("SetModelIndex", RpcTarget::AllBuffered, selectedModelIndex);
+    if (IsMine())
+        PV->RPC("SetModelIndex", RpcTarget::AllBuffered, RpcBuffering::State, selectedModelIndex);
 }
 
 void NetworkPlayer::resetfpsPlayer() {
@@ -240,7 +241,7 @@ void NetworkPlayer::GetDamage(float damageAmount, std::optional<PlayerRef> playe
 }
 
 void NetworkPlayer::SetPlayerDead(int deathStatus) {
-    PV->RPC("RPC_SetPlayerDead", RpcTarget::AllBuffered, deathStatus);
+    PV->RPC("RPC_SetPlayerDead", RpcTarget::AllBuffered, RpcBuffering::State, deathStatus);
 }
 
 void NetworkPlayer::HealPlayer(int healamount) {

@@ -5,6 +5,7 @@
 // does not decode (bad framing, unknown kind, a field out of range, bytes left over) is
 // rejected as a whole; the receiver logs and drops it and goes on with the next one.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -209,8 +210,7 @@ struct Rpc {
     uint8_t buffering = 0;  // RpcBuffering, for the buffered targets
     template <typename Io>
     bool Fields(Io& io) {
-        return io(viewId) && io(target) && io(targetActor) && io(name) && io(args) &&
-               io(buffering);
+        return io(viewId) && io(target) && io(targetActor) && io(name) && io(args) && io(buffering);
     }
 };
 struct Instantiate {
@@ -515,9 +515,10 @@ struct FieldReader {
         uint32_t n;
         if (!r.VarU32(n)) return false;
         if (n > kMaxArrayCount || n > r.remaining()) return r.Fail(CodecError::TooLong);
-        a.assign(n, Value());
-        for (Value& v : a) {
-            if (!ReadValue(r, v, 1)) return false;
+        a.clear();
+        a.reserve(std::min<size_t>(n, kReserveAhead));
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!ReadValue(r, a.emplace_back(), 1)) return false;
         }
         return true;
     }
@@ -537,9 +538,10 @@ struct FieldReader {
         uint32_t n;
         if (!r.VarU32(n)) return false;
         if (n > kMaxArrayCount || n > r.remaining()) return r.Fail(CodecError::TooLong);
-        items.assign(n, T());
-        for (T& item : items) {
-            if (!item.Fields(*this)) return false;
+        items.clear();
+        items.reserve(std::min<size_t>(n, kReserveAhead));
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!items.emplace_back().Fields(*this)) return false;
         }
         return true;
     }

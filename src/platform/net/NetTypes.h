@@ -43,11 +43,12 @@ struct RoomLimits {
     static constexpr size_t kBufferedCallBytes = 4 * 1024;   // one buffered call, framed
     static constexpr size_t kCreationBytes = 64 * 1024;      // one creation, framed
     static constexpr size_t kViewsPerObject = 64;            // views of one creation
-    static constexpr size_t kBufferBytes = 2 * 1024 * 1024;  // a room's buffered calls and creations
-    static constexpr size_t kStreamBatchBytes = 64 * 1024;   // one client's states of one send
+    static constexpr size_t kBufferBytes =
+        2 * 1024 * 1024;                                    // a room's buffered calls and creations
+    static constexpr size_t kStreamBatchBytes = 64 * 1024;  // one client's states of one send
     static constexpr size_t kPropertyChangeBytes = 8 * 1024;  // one property change, encoded
     static constexpr size_t kPropertyTableBytes = 32 * 1024;  // a player's or the room's properties
-    static constexpr size_t kPropertyKeys = 128;             // keys of one property table
+    static constexpr size_t kPropertyKeys = 128;              // keys of one property table
 };
 
 enum class ClientState : uint8_t {

@@ -231,10 +231,11 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget 
         return;
     }
     if (args.size() > RoomLimits::kCallArgumentBytes) {
-        Log::Error("RPC '{}' on '{}' not sent: {} bytes of arguments, more than the room takes "
-                   "({})",
-                   LoggableName(name), view.gameObject().name(), args.size(),
-                   RoomLimits::kCallArgumentBytes);
+        Log::Error(
+            "RPC '{}' on '{}' not sent: {} bytes of arguments, more than the room takes "
+            "({})",
+            LoggableName(name), view.gameObject().name(), args.size(),
+            RoomLimits::kCallArgumentBytes);
         return;
     }
     const bool local = !room_ || offline_;
@@ -249,8 +250,7 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget 
     }
     if (send) {
         Queue(wire::Rpc{view.viewId(), static_cast<uint8_t>(target), targetActor, name,
-                        wire::BlobRef{args.data(), args.size()},
-                        static_cast<uint8_t>(buffering)});
+                        wire::BlobRef{args.data(), args.size()}, static_cast<uint8_t>(buffering)});
     }
     if (runHere) {
         RpcInfo info;
@@ -310,26 +310,38 @@ void NetworkClient::OnStreamEvent(const wire::StreamEvent& m) {
     RpcInfo info;
     info.sender = PlayerRef{m.sender};
     const uint64_t epoch = epoch_;
+    // One line per message, however many entries it holds.
+    int foreign = 0;
+    int64_t firstForeign = 0;
+    auto reportForeign = [&] {
+        if (foreign > 0) {
+            Log::Warning(
+                "State of view {} from #{} dropped: #{} does not control it ({} such "
+                "state(s) in the message)",
+                firstForeign, m.sender, m.sender, foreign);
+        }
+    };
     while (!r.atEnd()) {
         uint32_t delta;
         ByteReader state;
         if (!r.VarU32(delta) || !r.LengthPrefixed(state)) {
+            reportForeign();
             Log::Warning("State stream from #{} dropped: {}", m.sender, CodecErrorText(r.error()));
             return;
         }
         id += delta;
-        if (id > INT32_MAX) return;
+        if (id > INT32_MAX) break;
         NetworkView* view = FindView(static_cast<int32_t>(id));
         if (view == nullptr) continue;  // not created here yet, or gone: the next state will do
         if (view->controllerActorNumber() != m.sender) {
-            Log::Warning("State of view {} from #{} dropped: #{} does not control it", id, m.sender,
-                         m.sender);
+            if (foreign++ == 0) firstForeign = id;
             continue;
         }
         info.view = view;
         view->ReadState(state, info);
         if (epoch != epoch_) return;
     }
+    reportForeign();
 }
 
 }  // namespace pinehunt

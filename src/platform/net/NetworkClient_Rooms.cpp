@@ -539,10 +539,9 @@ bool NetworkClient::SetPlayerProperties(int actorNumber, const PropertyTable& pr
     if (expected == nullptr) {
         ApplyProperties(p->customProperties, props);
         for (const auto& [key, value] : props) {
-            auto own = std::find_if(ownChanges_.begin(), ownChanges_.end(),
-                                    [&](const OwnChange& c) {
-                                        return c.actor == actorNumber && c.key == key;
-                                    });
+            auto own = std::find_if(
+                ownChanges_.begin(), ownChanges_.end(),
+                [&](const OwnChange& c) { return c.actor == actorNumber && c.key == key; });
             if (own != ownChanges_.end()) {
                 own->requestId = requestId;
             } else {

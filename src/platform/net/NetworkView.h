@@ -75,8 +75,7 @@ class NetworkView : public Component {
     }
     // A buffered call with its buffering chosen (a state, or the history).
     template <typename... Args>
-    void RPC(std::string_view name, RpcTarget target, RpcBuffering buffering,
-             const Args&... args) {
+    void RPC(std::string_view name, RpcTarget target, RpcBuffering buffering, const Args&... args) {
         if (target == RpcTarget::Player) {
             Log::Error("RPC '{}': the Player target needs a player", std::string(name));
             return;

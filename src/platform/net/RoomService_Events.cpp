@@ -59,9 +59,8 @@ void RoomService::HandleRpc(Peer& peer, ByteReader& body) {
     Room& room = *peer.room;
     const auto target = static_cast<RpcTarget>(msg.target);
     auto refuse = [&](const std::string& why) {
-        const std::string text =
-            fmt::format("remote call '{}' on view {} refused: {}", LoggableName(msg.name),
-                        msg.viewId, why);
+        const std::string text = fmt::format("remote call '{}' on view {} refused: {}",
+                                             LoggableName(msg.name), msg.viewId, why);
         log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, text), 0);
         SendFailure(peer, wire::Operation::RemoteCall, NetErrorCode::InvalidArgument, text);
     };
@@ -85,7 +84,10 @@ void RoomService::HandleRpc(Peer& peer, ByteReader& body) {
     }
     if (buffer) {
         const bool state = msg.buffering == static_cast<uint8_t>(RpcBuffering::State);
-        CachedEvent event{peer.actor, false, {msg.viewId}, scratch_,
+        CachedEvent event{peer.actor,
+                          false,
+                          {msg.viewId},
+                          scratch_,
                           state ? std::string(msg.name) : std::string()};
         if (!Buffer(room, std::move(event))) return refuse("the room's buffer is full");
     }
@@ -147,8 +149,8 @@ void RoomService::HandleInstantiate(Peer& peer, ByteReader& body) {
         SendFailure(peer, wire::Operation::Create, NetErrorCode::InvalidArgument, text);
     };
     if (scratch_.size() > RoomLimits::kCreationBytes) {
-        return tell(fmt::format("{} bytes, more than {}", scratch_.size(),
-                                RoomLimits::kCreationBytes));
+        return tell(
+            fmt::format("{} bytes, more than {}", scratch_.size(), RoomLimits::kCreationBytes));
     }
     if (!Buffer(room, CachedEvent{owner, true, ids, scratch_, {}})) {
         return tell("the room's buffer is full");

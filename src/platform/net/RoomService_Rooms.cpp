@@ -266,8 +266,7 @@ void RoomService::ApplyProperties(PropertyTable& target, const PropertyTable& ch
         target.Erase(k);
 }
 
-bool RoomService::PropertiesFit(const PropertyTable& current,
-                                const PropertyTable& changes) const {
+bool RoomService::PropertiesFit(const PropertyTable& current, const PropertyTable& changes) const {
     Bytes encoded;
     ByteWriter w(encoded);
     WriteMapBody(w, changes);
@@ -302,7 +301,8 @@ void RoomService::HandleSetRoomProps(Peer& peer, ByteReader& body) {
                                           "sets them";
         log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, why), 0);
         SendFailure(peer, Operation::SetProperties, NetErrorCode::InvalidOperation, why);
-        if (!msg.hasExpected) Send(peer, wire::RoomPropsChanged{CurrentValuesOf(room.props, msg.props)});
+        if (!msg.hasExpected)
+            Send(peer, wire::RoomPropsChanged{CurrentValuesOf(room.props, msg.props)});
         return;
     }
     if (msg.hasExpected && !ExpectedValuesHold(room.props, msg.expected)) {
@@ -333,15 +333,13 @@ void RoomService::HandleSetPlayerProps(Peer& peer, ByteReader& body) {
     }
     auto refuse = [&](wire::PropsRefusal reason) {
         if (reason != wire::PropsRefusal::ExpectedDiffer) {
-            log_.Write(LogLevel::Warning,
-                       fmt::format("#{}: change of #{}'s properties refused ({})", peer.actor,
-                                   msg.actor,
-                                   reason == wire::PropsRefusal::NotAllowed ? "not allowed"
-                                                                            : "too large"),
-                       0);
+            log_.Write(
+                LogLevel::Warning,
+                fmt::format("#{}: change of #{}'s properties refused ({})", peer.actor, msg.actor,
+                            reason == wire::PropsRefusal::NotAllowed ? "not allowed" : "too large"),
+                0);
         }
-        Send(peer, wire::PlayerPropsRefused{msg.actor, msg.requestId,
-                                            static_cast<uint8_t>(reason),
+        Send(peer, wire::PlayerPropsRefused{msg.actor, msg.requestId, static_cast<uint8_t>(reason),
                                             CurrentValuesOf(target->props, msg.props)});
     };
     // A player sets its own properties; the master client any player's.
