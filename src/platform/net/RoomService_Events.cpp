@@ -124,10 +124,10 @@ void RoomService::HandleInstantiate(Peer& peer, ByteReader& body) {
     if (!wire::ReadBody(body, msg)) return;
     Room& room = *peer.room;
     auto refuse = [&](std::string_view why) {
-        log_.Write(LogLevel::Warning,
-                   fmt::format("creation of '{}' by #{} refused: {}",
-                               LoggableName(msg.templateName), peer.actor, why),
-                   0);
+        const std::string text =
+            fmt::format("creation of '{}' refused: {}", LoggableName(msg.templateName), why);
+        log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, text), 0);
+        SendFailure(peer, wire::Operation::Create, NetErrorCode::InvalidArgument, text);
     };
     if (msg.viewIds.empty()) return refuse("no views");
     if (msg.viewIds.size() > RoomLimits::kViewsPerObject) return refuse("too many views");
