@@ -30,6 +30,7 @@ namespace pinehunt {
 namespace {
 
 constexpr const char* kRoomName = "hunt";
+constexpr int kMaxPhones = 8;
 // Every phone's local date and time: the daily quests and the new-day rule read it, so a
 // run must not depend on the day it is played.
 constexpr LocalDateTime kSimulatedLocalDate{2026, 6, 1, 10, 0, 0};
@@ -166,7 +167,7 @@ bool MatchSimulation::JoinMatch(size_t i) {
         DeviceScope scope(d);
         if (i == 0) {
             RoomOptions room;
-            room.maxPlayers = options_.players;
+            room.maxPlayers = kMaxPhones;  // room for phones that join later
             room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
             room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
             room.customRoomProperties.Set(Value(PropertiesKeys::Offline),
@@ -206,6 +207,14 @@ bool MatchSimulation::Start() {
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;
     }
+    KeepAutopilotsOn();
+    return true;
+}
+
+bool MatchSimulation::JoinLate() {
+    const size_t index = phones_.size();
+    AddPhone(static_cast<int>(index));
+    if (!JoinMatch(index)) return false;
     KeepAutopilotsOn();
     return true;
 }

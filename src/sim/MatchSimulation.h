@@ -63,8 +63,12 @@ class MatchSimulation {
     // lost), naming the phone and the path.
     const std::vector<std::string>& storeFailures() const { return storeFailures_; }
     DeviceRunner& runner() { return *runner_; }
+    RoomService& service() { return *service_; }
     Device& device(size_t i);
     size_t size() const;
+    // A phone that joins the running match now (after Start); false (with error()) if it
+    // cannot get in.
+    bool JoinLate();
 
   private:
     struct Phone;

@@ -34,6 +34,7 @@ enum class MsgKind : uint8_t {
     StreamBatch,
     LoadLevel,
     Ping,
+    AskRaise,
     // service -> client
     Welcome = 64,
     Disconnect,
@@ -55,6 +56,7 @@ enum class MsgKind : uint8_t {
     LeftRoom,
     Pong,
     PlayerPropsRefused,
+    RaiseAsked,
 };
 
 // Bytes inside a message that the reader does not copy (valid while the packet lives).
@@ -261,6 +263,18 @@ struct Ping {
     }
 };
 
+// Asks another player's client to raise integer properties of its own (key -> delta): a
+// client that is not master may not change another player's properties itself.
+struct AskRaise {
+    static constexpr MsgKind kKind = MsgKind::AskRaise;
+    int32_t actor = 0;
+    PropertyTable deltas;
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(actor) && io(deltas);
+    }
+};
+
 // --- service -> client -------------------------------------------------------------------
 
 struct Welcome {
@@ -362,6 +376,15 @@ struct PlayerPropsChanged {
 };
 // To the setter only: its change of a player's properties was not made.
 enum class PropsRefusal : uint8_t { ExpectedDiffer = 0, NotAllowed = 1, TooLarge = 2 };
+struct RaiseAsked {
+    static constexpr MsgKind kKind = MsgKind::RaiseAsked;
+    int32_t from = 0;
+    PropertyTable deltas;  // key -> int32 delta
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(from) && io(deltas);
+    }
+};
 struct PlayerPropsRefused {
     static constexpr MsgKind kKind = MsgKind::PlayerPropsRefused;
     int32_t actor = 0;

@@ -337,6 +337,7 @@ struct NetworkClient::MessageTable {
         t.Add<wire::RoomPropsChanged, &C::OnRoomPropsChanged, kRoom>();
         t.Add<wire::PlayerPropsChanged, &C::OnPlayerPropsChanged, kRoom>();
         t.Add<wire::PlayerPropsRefused, &C::OnPlayerPropsRefused, kRoom>();
+        t.Add<wire::RaiseAsked, &C::OnRaiseAsked, kRoom>();
         t.Add<wire::RoomFlagsChanged, &C::OnRoomFlagsChanged, kRoom>();
         t.Add<wire::NickChanged, &C::OnNickChanged, kRoom>();
         t.Add<wire::RpcEvent, &C::OnRpcEvent, kRoom>();

@@ -137,7 +137,8 @@ class NetworkClient : public DeviceService {
     // it first. One step is out at a time per player and key; later raises wait their
     // turn, so each one reaches every client as its own change of exactly its delta, and a
     // counter that is only raised never reads lower than before on any client. The cache
-    // changes when the service confirms a step.
+    // changes when the service confirms a step. A client that is not master raising
+    // another player's value asks that player's client to make the raise.
     bool RaisePlayerProperty(int actorNumber, const Value& key, int32_t delta = 1);
     // Writes into the local cache only, without sending.
     void SetLocalPlayerPropertyLocally(const Value& key, Value value);
@@ -251,6 +252,7 @@ class NetworkClient : public DeviceService {
     void OnRoomPropsChanged(const wire::RoomPropsChanged& m);
     void OnPlayerPropsChanged(const wire::PlayerPropsChanged& m);
     void OnPlayerPropsRefused(const wire::PlayerPropsRefused& m);
+    void OnRaiseAsked(const wire::RaiseAsked& m);
     struct PendingRaise;
     void SendNextRaise(PendingRaise& raise);
     void ForgetPendingOf(int actor);

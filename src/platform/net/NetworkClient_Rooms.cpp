@@ -311,6 +311,12 @@ void NetworkClient::OnPlayerPropsRefused(const wire::PlayerPropsRefused& m) {
     raises_.erase(raise);
 }
 
+void NetworkClient::OnRaiseAsked(const wire::RaiseAsked& m) {
+    for (const auto& [key, delta] : m.deltas) {
+        if (delta.is<int32_t>()) RaisePlayerProperty(localActor_, key, *delta.as<int32_t>());
+    }
+}
+
 bool NetworkClient::RaisePlayerProperty(int actorNumber, const Value& key, int32_t delta) {
     NetPlayer* p = FindPlayer(actorNumber);
     if (p == nullptr) {
@@ -323,6 +329,12 @@ bool NetworkClient::RaisePlayerProperty(int actorNumber, const Value& key, int32
         PropertyTable change;
         change.Set(key, Value(SaturatingAdd(base, delta)));
         return SetPlayerProperties(actorNumber, change);
+    }
+    if (actorNumber != localActor_ && !isMasterClient()) {
+        PropertyTable deltas;
+        deltas.Set(key, Value(delta));
+        Queue(wire::AskRaise{actorNumber, std::move(deltas)});
+        return true;
     }
     auto raise = std::find_if(raises_.begin(), raises_.end(), [&](const PendingRaise& r) {
         return r.actor == actorNumber && r.key == key;

@@ -171,6 +171,7 @@ class RoomService {
     void HandleSetRoomProps(Peer& peer, ByteReader& body);
     void HandleSetPlayerProps(Peer& peer, ByteReader& body);
     void HandleSetRoomFlags(Peer& peer, ByteReader& body);
+    void HandleAskRaise(Peer& peer, ByteReader& body);
     void HandleSetNickName(Peer& peer, ByteReader& body);
     void HandleLoadLevel(Peer& peer, ByteReader& body);
     void AddMember(Room& room, Peer& peer, bool created);

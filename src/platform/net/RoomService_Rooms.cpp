@@ -357,6 +357,23 @@ void RoomService::HandleSetPlayerProps(Peer& peer, ByteReader& body) {
     Broadcast(room, scratch_, nullptr, true);
 }
 
+void RoomService::HandleAskRaise(Peer& peer, ByteReader& body) {
+    wire::AskRaise msg;
+    if (!wire::ReadBody(body, msg)) return;
+    Member* target = FindMember(*peer.room, msg.actor);
+    bool valid = target != nullptr && msg.actor != peer.actor && msg.deltas.size() > 0 &&
+                 PropertiesFit(PropertyTable{}, msg.deltas);
+    for (const auto& [key, delta] : msg.deltas)
+        valid = valid && delta.is<int32_t>();
+    if (!valid) {
+        log_.Write(LogLevel::Warning,
+                   fmt::format("#{}: a raise asked of #{} dropped", peer.actor, msg.actor), 0);
+        return;
+    }
+    // The raised player's client makes the raise: a player sets its own properties.
+    Send(*target->peer, wire::RaiseAsked{peer.actor, std::move(msg.deltas)});
+}
+
 void RoomService::HandleSetRoomFlags(Peer& peer, ByteReader& body) {
     wire::SetRoomFlags msg;
     if (!wire::ReadBody(body, msg)) return;

@@ -283,6 +283,19 @@ TEST_F(RoomRules, CountersRaisedByTwoWritersOverABadLinkNeverFallAndLoseNothing)
     }
 }
 
+TEST_F(RoomRules, APlayerRaisingAnothersCounterAsksThatPlayersClientToRaiseIt) {
+    // A hunter credits the hunter who shot it: its client is not master, so the shooter's
+    // own client makes the raise.
+    w.On(2, [](NetworkClient& c) { return c.RaisePlayerProperty(2, Value("KillPlayer")); });
+    w.On(2, [](NetworkClient& c) { return c.RaisePlayerProperty(2, Value("KillPlayer")); });
+    w.Settle(1);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(*w.client(i).room()->GetPlayer(2)->customProperties.Find("KillPlayer"), Value(2))
+            << i;
+    }
+    EXPECT_FALSE(w.service.log().Contains("refused", LogLevel::Warning));
+}
+
 TEST_F(RoomRules, ARaiseSaturatesAtTheIntLimit) {
     w.On(0, [](NetworkClient& c) {
         return c.SetPlayerProperties(2, {{"Kills", std::numeric_limits<int32_t>::max() - 1}});
