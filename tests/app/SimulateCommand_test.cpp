@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/CommandLine.h"
 #include "app/SimulateCommand.h"
+#include "platform/engine/Prefs.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt {
@@ -36,6 +40,46 @@ TEST(SimulateCommand, ADataFolderThatCannotHoldStoresExitsOneNamingPhoneAndPath)
               std::string::npos)
         << err;
     EXPECT_NE(err.find("[phone1] error:"), std::string::npos) << "the device's error line";
+}
+
+TEST(SimulateCommand, AStoreHeldByAnotherProcessExitsOneAndIsLeftUntouched) {
+    testing::TempDir dir;
+    const auto store = dir.path() / "phone2" / "prefs.sqlite";
+    {
+        Prefs p(store, "phone2");
+        p.SetInt("Coins", 55555);
+        ASSERT_TRUE(p.Save());
+    }
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {  // a second pinehunt on the same data folder
+        Prefs held(store, "phone2");
+        const char ok = held.opened() ? 'y' : 'n';
+        char go;
+        if (write(ready[1], &ok, 1) != 1 || read(release[0], &go, 1) != 1) _exit(6);
+        _exit(0);
+    }
+    char ok = 'n';
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    CaptureStdout();
+    CaptureStderr();
+    const int code = RunSimulateCommand(ShortRun(dir.path()));
+    const std::string err = GetCapturedStderr();
+    GetCapturedStdout();
+    const char go = 'g';
+    EXPECT_EQ(write(release[1], &go, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("the store of phone2 is in use by another process (" + store.string() + ")"),
+              std::string::npos)
+        << err;
+    Prefs after(store);
+    EXPECT_EQ(after.GetInt("Coins"), 55555);
 }
 
 TEST(SimulateCommand, AGoodRunExitsZeroAndKeepsItsEventLinesOnStandardOutput) {

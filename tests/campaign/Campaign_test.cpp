@@ -228,6 +228,9 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
     // state: it moves with deaths and respawns, it does not grow with time.
     const size_t early = buffered[4];
     const size_t late = buffered.back();
+    for (size_t m : {0, 4, 9, 19, 29})
+        RecordProperty("bufferedAfterMinute" + std::to_string(m + 1),
+                       static_cast<int>(buffered[m]));
     EXPECT_LT(late, early + early / 4 + 10) << "after 5 min " << early << ", after 30 " << late;
     {
         // The room closes after two main monsters; the master opens it for the newcomer.
