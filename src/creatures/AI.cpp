@@ -89,7 +89,7 @@ void AI::Start() {
     agent = GetComponent<NavAgent>();
     NetworkView* view = GetComponent<NetworkView>();
     if (view != nullptr && view->networked() && view->IsMine()) {
-        view->RPC("SyncTeam", RpcTarget::OthersBuffered, AIid);
+        view->RPC("SyncTeam", RpcTarget::OthersBuffered, RpcBuffering::State, AIid);
     }
     RegisterWithPopulation();
 }

@@ -102,7 +102,8 @@ void BigfootHandler::OnAfterCreatureDamage(const CreatureDamageReport&) {
 
 void BigfootHandler::SendHealthToOthers() {
     if (NetworkView* view = pv.get()) {
-        view->RPC("SyncHealth", RpcTarget::OthersBuffered, creature()->currentHealth);
+        view->RPC("SyncHealth", RpcTarget::OthersBuffered, RpcBuffering::State,
+                  creature()->currentHealth);
     }
 }
 

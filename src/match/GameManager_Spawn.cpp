@@ -116,8 +116,8 @@ void GameManager::SetPlayerTeam(Team team) {
     if (local == nullptr || local->PV.get() == nullptr) {
         Log::Error("the team cannot be announced: there is no local avatar");
     } else {
-        local->PV->RPC("RPC_SetTeam", RpcTarget::AllBuffered, static_cast<int32_t>(team),
-                       client.nickName());
+        local->PV->RPC("RPC_SetTeam", RpcTarget::AllBuffered, RpcBuffering::State,
+                       static_cast<int32_t>(team), client.nickName());
     }
     PropertyTable change;
     change.Set(Value(PropertiesKeys::TeamKey), Value(TeamName(team)));

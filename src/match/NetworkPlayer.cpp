@@ -153,7 +153,7 @@ void NetworkPlayer::InitOwner() {
 
 void NetworkPlayer::Start() {
     if (!IsMine()) return;
-    PV->RPC("SetModelIndex", RpcTarget::AllBuffered, selectedModelIndex);
+    PV->RPC("SetModelIndex", RpcTarget::AllBuffered, RpcBuffering::State, selectedModelIndex);
     AnnounceHiding();
 }
 
@@ -246,7 +246,7 @@ void NetworkPlayer::GetDamage(float damageAmount, std::optional<PlayerRef> playe
 }
 
 void NetworkPlayer::SetPlayerDead(int deathStatus) {
-    PV->RPC("RPC_SetPlayerDead", RpcTarget::AllBuffered, deathStatus);
+    PV->RPC("RPC_SetPlayerDead", RpcTarget::AllBuffered, RpcBuffering::State, deathStatus);
 }
 
 void NetworkPlayer::HealPlayer(int healamount) {
@@ -385,8 +385,8 @@ void NetworkPlayer::AnnounceHiding() {
     const Hiding now = CurrentHiding();
     if (announcedHiding_ == now) return;
     announcedHiding_ = now;
-    PV->RPC("RPC_SetHiding", RpcTarget::OthersBuffered, now.invisible, now.bodyInvisible,
-            now.forGolem, now.forWareWolf, now.forDemonLoard);
+    PV->RPC("RPC_SetHiding", RpcTarget::OthersBuffered, RpcBuffering::State, now.invisible,
+            now.bodyInvisible, now.forGolem, now.forWareWolf, now.forDemonLoard);
 }
 
 void NetworkPlayer::RPC_SetHiding(bool invisible, bool bodyInvisible, bool forGolem,

@@ -59,12 +59,23 @@ void PlayerProperties::Set(PlayerRef p, std::string_view key, int32_t value) {
     client.SetPlayerProperties(p.actorNumber, change);
 }
 
+// Kill values only rise: each post is a compare-and-set raise, so a late echo or a second
+// writer can neither lower a value nor lose a kill.
+void PlayerProperties::Raise(PlayerRef p, std::string_view key, int32_t by) {
+    if (Cached(p) == nullptr) {
+        Log::Warning("property '{}' not sent: player {} is not in the room", std::string(key),
+                     p.actorNumber);
+        return;
+    }
+    NetworkClient::Current().RaisePlayerProperty(p.actorNumber, Value(key), by);
+}
+
 void PlayerProperties::PostKill(PlayerRef p, int32_t kills) {
-    Set(p, PropertiesKeys::KillsKey, SaturatingAdd(GetKills(p), kills));
+    Raise(p, PropertiesKeys::KillsKey, kills);
 }
 
 void PlayerProperties::PostKill(PlayerRef p, std::string_view key) {
-    Set(p, key, SaturatingAdd(GetKills(p, key), 1));
+    Raise(p, key, 1);
 }
 
 void PlayerProperties::PostDeaths(PlayerRef p, int32_t deaths) {

@@ -41,6 +41,7 @@ namespace pinehunt {
 namespace {
 
 constexpr const char* kRoomName = "hunt";
+constexpr int kMaxPhones = 8;
 // Every phone's local date and time: the daily quests and the new-day rule read it, so a
 // run must not depend on the day it is played.
 constexpr LocalDateTime kSimulatedLocalDate{2026, 6, 1, 10, 0, 0};
@@ -101,7 +102,9 @@ MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move
     DeviceRunner::Options runnerOptions;
     runnerOptions.seed = options_.seed;
     runnerOptions.dataDir = options_.dataDir;
-    runnerOptions.echoLevel = LogLevel::Off;
+    // A phone's warnings and errors reach standard error; its event lines are the
+    // caller's (onEvent).
+    runnerOptions.echoLevel = LogLevel::Warning;
     runner_ = std::make_unique<DeviceRunner>(runnerOptions);
     RoomService::Options serviceOptions;
     serviceOptions.seed = options_.seed;
@@ -141,11 +144,11 @@ void MatchSimulation::AddPhone(int index) {
     client.settings().fixedRegion = "eu";
     client.SetNickName(phone->summary.nickName);
     client.SetUserId("sim-" + d.name());
-    if (options_.latencyMs > 0) {
-        LinkConditions link;
-        link.latency = options_.latencyMs / 1000.0;
-        client.SetLinkConditions(link);
-    }
+    LinkConditions link;
+    link.latency = options_.latencyMs / 1000.0;
+    link.jitter = options_.jitterMs / 1000.0;
+    link.loss = options_.lossPercent / 100.0;
+    client.SetLinkConditions(link);
     RegisterGameContent(d);
     RegisterSplashScene(d);
     d.scenes().Register("Menu", 1, [](World& world) {
@@ -194,7 +197,7 @@ bool MatchSimulation::JoinMatch(size_t i) {
         DeviceScope scope(d);
         if (i == 0) {
             RoomOptions room;
-            room.maxPlayers = options_.players;
+            room.maxPlayers = kMaxPhones;  // room for phones that join later
             room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
             room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
             room.customRoomProperties.Set(Value(PropertiesKeys::Offline),
@@ -260,6 +263,12 @@ void MatchSimulation::ReadServiceCounts(Phone& phone) {
 }
 
 bool MatchSimulation::Start() {
+    for (auto& phone : phones_) {
+        if (!phone->device->prefs().opened()) {
+            error_ = phone->device->prefs().problem();
+            return false;
+        }
+    }
     // A phone whose game settings are refused would only show as a phone that never gets
     // into the match; the loader's own message says which file and field are wrong.
     for (size_t i = 0; i < phones_.size(); ++i) {
@@ -274,6 +283,14 @@ bool MatchSimulation::Start() {
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;
     }
+    KeepAutopilotsOn();
+    return true;
+}
+
+bool MatchSimulation::JoinLate() {
+    const size_t index = phones_.size();
+    AddPhone(static_cast<int>(index));
+    if (!JoinMatch(index)) return false;
     KeepAutopilotsOn();
     return true;
 }
@@ -338,8 +355,13 @@ void MatchSimulation::Run() {
 
 SimulationSummary MatchSimulation::Finish() {
     SimulationSummary summary = EndMatch();
-    for (auto& phone : phones_)
-        phone->device->Quit();
+    for (auto& phone : phones_) {
+        Device& d = *phone->device;
+        DeviceScope scope(d);
+        d.Quit();
+        const Prefs& store = d.prefs();
+        if (!store.problem().empty()) storeFailures_.push_back(store.problem());
+    }
     return summary;
 }
 
@@ -387,6 +409,8 @@ SimulationSummary MatchSimulation::EndMatch() {
     summary.players = options_.players;
     summary.minutes = options_.minutes;
     summary.latencyMs = options_.latencyMs;
+    summary.jitterMs = options_.jitterMs;
+    summary.lossPercent = options_.lossPercent;
     // Every kill is credited to exactly one hunter, so the hunters' kill values add up to
     // the match's kills.
     for (auto& phone : phones_) {

@@ -30,7 +30,12 @@ struct SimulationOptions {
     bool singlePlayer = false;  // one phone, offline
     double minutes = 10;
     uint64_t seed = 1;
+    // Every phone's link, both ways: one-way delay, up to `jitterMs` more (order is kept),
+    // and the share of packets lost (a lost state stream is gone, a lost reliable packet
+    // comes again later).
     int latencyMs = 0;
+    int jitterMs = 0;
+    double lossPercent = 0;
     std::filesystem::path dataDir;  // empty: stores in memory
     // Receives each event line ("t=12.3 phone1 killed a Golem"), in order.
     std::function<void(const std::string&)> onEvent;
@@ -46,7 +51,8 @@ class MatchSimulation {
     MatchSimulation& operator=(const MatchSimulation&) = delete;
 
     // Every phone connects, joins and stands in the match; false (with error()) if one
-    // cannot.
+    // cannot, or if a phone's store could not be opened (another process holds it, the
+    // data folder cannot be written): a match whose results cannot be kept is not played.
     bool Start();
     // Plays the match to its end.
     void Run();
@@ -60,9 +66,16 @@ class MatchSimulation {
     bool NextMatch();
 
     const std::string& error() const { return error_; }
+    // After Finish: one line per phone whose store could not be saved (its changes are
+    // lost), naming the phone and the path.
+    const std::vector<std::string>& storeFailures() const { return storeFailures_; }
     DeviceRunner& runner() { return *runner_; }
+    RoomService& service() { return *service_; }
     Device& device(size_t i);
     size_t size() const;
+    // A phone that joins the running match now (after Start); false (with error()) if it
+    // cannot get in.
+    bool JoinLate();
 
   private:
     struct Phone;
@@ -83,6 +96,7 @@ class MatchSimulation {
     std::unique_ptr<RoomService> service_;
     std::vector<std::unique_ptr<Phone>> phones_;
     std::string error_;
+    std::vector<std::string> storeFailures_;
     bool roomClosedReported_ = false;
     int matchesPlayed_ = 0;
 };

@@ -95,6 +95,8 @@ std::string SimulationSummary::ToJson() const {
     j["players"] = players;
     j["minutes"] = minutes;
     j["latencyMs"] = latencyMs;
+    j["jitterMs"] = jitterMs;
+    j["lossPercent"] = lossPercent;
     j["monstersKilled"] = monstersKilled;
     j["animalsKilled"] = animalsKilled;
     j["roomClosed"] = roomClosed;

@@ -61,6 +61,8 @@ struct SimulationSummary {
     int players = 0;
     double minutes = 0;
     int latencyMs = 0;
+    int jitterMs = 0;
+    double lossPercent = 0;
     int monstersKilled = 0;  // main monsters dead on the master
     int animalsKilled = 0;
     bool roomClosed = false;

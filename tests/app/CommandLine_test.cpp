@@ -15,12 +15,15 @@ TEST(CommandLine, DefaultsAndEveryOption) {
     EXPECT_FALSE(d.options.jsonFile.has_value());
 
     auto p = ParseCommandLine({"simulate", "--players", "3", "--minutes", "2.5", "--seed", "42",
-                               "--latency", "80", "--json", "out.json", "--data-dir", "/tmp/x"});
+                               "--latency", "80", "--jitter", "40", "--loss", "12.5", "--json",
+                               "out.json", "--data-dir", "/tmp/x"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.players, 3);
     EXPECT_DOUBLE_EQ(p.options.minutes, 2.5);
     EXPECT_EQ(p.options.seed, 42u);
     EXPECT_EQ(p.options.latencyMs, 80);
+    EXPECT_EQ(p.options.jitterMs, 40);
+    EXPECT_DOUBLE_EQ(p.options.lossPercent, 12.5);
     EXPECT_EQ(*p.options.jsonFile, "out.json");
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
 
@@ -61,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--mode", "pvp"}, "coop or single"}, BadArgs{{"--minutes", "0"}, "above 0"},
         BadArgs{{"--minutes", "nan"}, "above 0"}, BadArgs{{"--minutes", "601"}, "up to 600"},
         BadArgs{{"--seed", "-1"}, "non-negative"}, BadArgs{{"--latency", "-5"}, "0 to 2000"},
-        BadArgs{{"--json", ""}, "needs a file name"},
+        BadArgs{{"--jitter", "2001"}, "--jitter takes whole milliseconds from 0 to 2000"},
+        BadArgs{{"--jitter", "5.5"}, "not '5.5'"}, BadArgs{{"--loss", "91"}, "0 to 90"},
+        BadArgs{{"--loss", "-1"}, "percentage"}, BadArgs{{"--loss", "inf"}, "percentage"},
+        BadArgs{{"--loss"}, "--loss needs a value"}, BadArgs{{"--json", ""}, "needs a file name"},
         BadArgs{{"--data-dir", ""}, "needs a directory"},
         BadArgs{{"--mode", "single", "--players", "3"}, "one phone"},
         BadArgs{{"--matches", "0"}, "--matches takes a whole number from 1 to 20"},

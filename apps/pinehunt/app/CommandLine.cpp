@@ -46,6 +46,9 @@ std::string UsageText() {
            "                      between two, each phone buys in the menu\n"
            "  --seed S            seed of the run (default 1); the same seed, the same run\n"
            "  --latency MS        one-way network delay of every phone, 0 to 2000 (default 0)\n"
+           "  --jitter MS         extra delay of up to MS per packet, 0 to 2000 (default 0)\n"
+           "  --loss PCT          packets lost in each direction, 0 to 90 percent (default 0);\n"
+           "                      lost reliable packets are sent again, lost states are gone\n"
            "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
            "  --data-dir DIR      where each phone keeps its store (default: user data home)\n";
 }
@@ -73,7 +76,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
                                 a == "--matches" || a == "--seed" || a == "--latency" ||
-                                a == "--json" || a == "--data-dir";
+                                a == "--jitter" || a == "--loss" || a == "--json" ||
+                                a == "--data-dir";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -104,6 +108,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--latency") {
             if (!ParseNumber(v, o.latencyMs) || o.latencyMs < 0 || o.latencyMs > 2000) {
                 return fail("--latency takes whole milliseconds from 0 to 2000, not '" + v + "'");
+            }
+        } else if (a == "--jitter") {
+            if (!ParseNumber(v, o.jitterMs) || o.jitterMs < 0 || o.jitterMs > 2000) {
+                return fail("--jitter takes whole milliseconds from 0 to 2000, not '" + v + "'");
+            }
+        } else if (a == "--loss") {
+            if (!ParseDecimal(v, o.lossPercent) || o.lossPercent < 0 || o.lossPercent > 90) {
+                return fail("--loss takes a percentage from 0 to 90, not '" + v + "'");
             }
         } else if (a == "--json") {
             if (v.empty()) return fail("--json needs a file name (or -)");

@@ -20,6 +20,8 @@ struct CommandLineOptions {
     int matches = 1;  // played in a row on the same stores, with menu shopping between
     uint64_t seed = 1;
     int latencyMs = 0;
+    int jitterMs = 0;
+    double lossPercent = 0;
     std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
     std::filesystem::path dataDir;                  // default: under the user's data home
 };

@@ -59,6 +59,8 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     sim.minutes = options.minutes;
     sim.seed = options.seed;
     sim.latencyMs = options.latencyMs;
+    sim.jitterMs = options.jitterMs;
+    sim.lossPercent = options.lossPercent;
     sim.dataDir = options.dataDir;
     sim.onEvent = [&](const std::string& line) {
         progress.Clear();
@@ -103,16 +105,22 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     }
     for (const std::string& line : purchases)
         std::fprintf(out, "  %s\n", line.c_str());
+    int exitCode = 0;
     if (options.jsonFile) {
         const std::string json = summary.ToJson() + "\n";
         if (jsonToStdout) {
             std::fputs(json.c_str(), stdout);
         } else if (!WriteFile(*options.jsonFile, json)) {
             std::fprintf(stderr, "pinehunt: cannot write %s\n", options.jsonFile->c_str());
-            return 1;
+            exitCode = 1;
         }
     }
-    return 0;
+    // The coins and quests printed above are not kept: say so, and fail.
+    for (const std::string& failure : match.storeFailures()) {
+        std::fprintf(stderr, "pinehunt: %s\n", failure.c_str());
+        exitCode = 1;
+    }
+    return exitCode;
 }
 
 }  // namespace pinehunt

@@ -53,7 +53,8 @@ Device::Device(DeviceConfig config) : config_(std::move(config)) {
     workQueue_ = std::make_unique<WorkQueue>();
     prefs_ = std::make_unique<Prefs>(config_.dataDir.empty()
                                          ? std::filesystem::path()
-                                         : config_.dataDir / config_.name / "prefs.sqlite");
+                                         : config_.dataDir / config_.name / "prefs.sqlite",
+                                     config_.name);
     application_ = std::make_unique<Application>(*this);
     gui_ = std::make_unique<GuiFrame>();
     scheduler_ = std::make_unique<Scheduler>(clock_);

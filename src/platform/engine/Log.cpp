@@ -1,5 +1,6 @@
 #include "platform/engine/Log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>  // _Exit
 
@@ -23,10 +24,36 @@ const char* LevelName(LogLevel level) {
 }
 }  // namespace
 
+void DeviceLog::EchoRepeats(const LogEntry& entry) const {
+    if (entry.repeats > 1 && entry.level >= echoLevel) {
+        std::fprintf(stderr, "[%s] %s: (the line above %d more times)\n", deviceName.c_str(),
+                     LevelName(entry.level), entry.repeats - 1);
+    }
+}
+
 void DeviceLog::Write(LogLevel level, std::string message, int frame) {
-    if (level >= echoLevel && level != LogLevel::Off) {
+    if (level == LogLevel::Off) return;
+    if (message.size() > kMaxMessageLength) {
+        const size_t full = message.size();
+        message.resize(kMaxMessageLength);
+        message += fmt::format("...({} bytes)", full);
+    }
+    ++counts_[static_cast<int>(level)];
+    if (!entries_.empty()) {
+        LogEntry& last = entries_.back();
+        if (last.level == level && last.message == message) {
+            if (last.repeats < INT32_MAX) ++last.repeats;
+            return;
+        }
+        EchoRepeats(last);
+    }
+    if (level >= echoLevel) {
         std::fprintf(stderr, "[%s] %s: %s\n", deviceName.c_str(), LevelName(level),
                      message.c_str());
+    }
+    if (entries_.size() >= kMaxEntries) {
+        entries_.pop_front();
+        ++dropped_;
     }
     entries_.push_back(LogEntry{level, std::move(message), frame});
 }
@@ -39,10 +66,19 @@ bool DeviceLog::Contains(std::string_view fragment, LogLevel level) const {
 }
 
 int DeviceLog::Count(LogLevel level) const {
-    int n = 0;
-    for (const auto& e : entries_)
-        n += e.level == level ? 1 : 0;
-    return n;
+    if (level == LogLevel::Off) return 0;
+    return counts_[static_cast<int>(level)];
+}
+
+void DeviceLog::Clear() {
+    entries_.clear();
+    dropped_ = 0;
+    counts_[0] = counts_[1] = counts_[2] = 0;
+}
+
+std::string LoggableName(std::string_view name) {
+    if (name.size() <= kMaxLoggedName) return std::string(name);
+    return fmt::format("{}...({} bytes)", name.substr(0, kMaxLoggedName), name.size());
 }
 
 void Log::Write(LogLevel level, std::string message) {

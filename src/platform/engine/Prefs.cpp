@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "platform/engine/Device.h"
@@ -26,22 +31,47 @@ struct Statement {
     Statement& operator=(const Statement&) = delete;
 };
 
+// The code SQLite gives for a store that another process holds.
+bool IsBusy(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+// The only codes that mean the file itself is broken, so moving it aside loses nothing
+// that could still be read.
+bool IsCorrupt(int code) {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+Prefs::Prefs(std::filesystem::path file, std::string owner)
+    : file_(std::move(file)), owner_(std::move(owner)) {
     if (file_.empty()) return;
-    if (!Open() || !Load()) {
-        MoveAside(db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open");
-        if (!Open() || !Load()) {
-            Log::Error("Prefs: cannot create a store at {}; keeping values in memory only",
-                       file_.string());
-            Close();
-        }
+    int rc = Open();
+    if (rc == SQLITE_OK) rc = Load();
+    if (IsCorrupt(rc)) {
+        MoveAside(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        rc = Open();
+        if (rc == SQLITE_OK) rc = Load();
     }
+    if (rc != SQLITE_OK) ReportOpenFailure(rc);
 }
 
 Prefs::~Prefs() {
     Close();
+}
+
+void Prefs::ReportOpenFailure(int code) {
+    const std::string detail = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    Close();
+    values_.clear();
+    if (IsBusy(code)) {
+        problem_ = fmt::format("the store of {} is in use by another process ({})", owner_,
+                               file_.string());
+    } else {
+        problem_ = fmt::format("the store of {} cannot be opened at {}: {}", owner_, file_.string(),
+                               detail);
+    }
+    Log::Error("{}; keeping values in memory only, nothing will be saved", problem_);
 }
 
 void Prefs::Close() {
@@ -49,47 +79,77 @@ void Prefs::Close() {
     db_ = nullptr;
 }
 
-bool Prefs::Open() {
+int Prefs::Open() {
     Close();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        return false;
-    }
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db_, 0);
     sqlite3_busy_timeout(db_, 1000);
-    return Exec(db_, "PRAGMA synchronous=FULL") == SQLITE_OK &&
-           Exec(db_,
-                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                "type INTEGER NOT NULL, value) WITHOUT ROWID") == SQLITE_OK;
+    // One process owns a phone's store: the exclusive lock taken here is kept until Close,
+    // so a second process sees a busy store at once instead of writing over this one.
+    if ((rc = Exec(db_, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return rc;
+    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return rc;
+    if ((rc = Exec(db_, "BEGIN EXCLUSIVE")) != SQLITE_OK) return rc;
+    rc = Exec(db_,
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+              "type INTEGER NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK) {
+        Exec(db_, "ROLLBACK");
+        return rc;
+    }
+    return Exec(db_, "COMMIT");
 }
 
-bool Prefs::Load() {
+namespace {
+std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    return data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size))
+                                       : std::string();
+}
+}  // namespace
+
+int Prefs::Load() {
     values_.clear();
     Statement read(db_, "SELECT key, type, value FROM prefs");
-    if (read.stmt == nullptr) return false;
+    if (read.stmt == nullptr) return sqlite3_errcode(db_);
     int rc;
     while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 0));
-        if (keyText == nullptr) return false;
-        std::string key(keyText);
+        if (sqlite3_column_type(read.stmt, 0) == SQLITE_NULL) return SQLITE_CORRUPT;
+        std::string key = ColumnBytes(read.stmt, 0);
         switch (sqlite3_column_int(read.stmt, 1)) {
-            case kInt:
-                values_[key] = sqlite3_column_int(read.stmt, 2);
-                break;
-            case kFloat:
-                values_[key] = static_cast<float>(sqlite3_column_double(read.stmt, 2));
-                break;
-            case kString: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 2));
-                values_[key] = std::string(text != nullptr ? text : "");
+            case kInt: {
+                const sqlite3_int64 stored = sqlite3_column_int64(read.stmt, 2);
+                const sqlite3_int64 clamped =
+                    std::clamp<sqlite3_int64>(stored, INT32_MIN, INT32_MAX);
+                if (clamped != stored) {
+                    Log::Warning("Prefs: {} of {} holds {}, beyond the integer range; read as {}",
+                                 LoggableName(key), owner_, stored, clamped);
+                }
+                values_[key] = static_cast<int>(clamped);
                 break;
             }
+            case kFloat: {
+                const double stored = sqlite3_column_double(read.stmt, 2);
+                if (!std::isfinite(static_cast<float>(stored))) {
+                    Log::Warning("Prefs: {} of {} holds a float out of range; key left out",
+                                 LoggableName(key), owner_);
+                    break;
+                }
+                values_[key] = static_cast<float>(stored);
+                break;
+            }
+            case kString:
+                values_[key] = ColumnBytes(read.stmt, 2);
+                break;
             default:
-                return false;  // not a row this program wrote
+                return SQLITE_CORRUPT;  // not a row this program wrote
         }
     }
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void Prefs::MoveAside(const std::string& reason) {
@@ -102,15 +162,10 @@ void Prefs::MoveAside(const std::string& reason) {
         if (!std::filesystem::exists(aside, ec)) break;
     }
     std::filesystem::rename(file_, aside, ec);
-    std::filesystem::path journal = file_;
-    journal += "-journal";
-    if (std::filesystem::exists(journal, ec)) {
-        std::filesystem::path asideJournal = aside;
-        asideJournal += "-journal";
-        std::filesystem::rename(journal, asideJournal, ec);
-    }
-    Log::Error("Prefs: {} is not a readable store ({}); moved it to {} and started fresh",
-               file_.string(), reason, aside.string());
+    Log::Warning(
+        "Prefs: the store of {} at {} is not a readable store ({}); moved it to {} and "
+        "started fresh",
+        owner_, file_.string(), reason, aside.string());
     values_.clear();
 }
 
@@ -144,6 +199,12 @@ void Prefs::SetInt(const std::string& key, int value) {
     Set(key, value);
 }
 void Prefs::SetFloat(const std::string& key, float value) {
+    // SQLite keeps NaN as NULL, which would come back as 0: refuse it here, where the
+    // caller can still be told.
+    if (!std::isfinite(value)) {
+        Log::Warning("Prefs: {} not set: {} is not a finite number", LoggableName(key), value);
+        return;
+    }
     Set(key, value);
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
@@ -172,11 +233,18 @@ bool Prefs::Save() {
             allDeleted_ = false;
             return true;
         }
-        Log::Error("Prefs: {} is not open; changes kept in memory", file_.string());
+        // The open failure is the reason; it was logged when it happened.
+        if (problem_.empty()) {
+            problem_ = fmt::format("the store of {} could not be saved to {}: it is not open",
+                                   owner_, file_.string());
+            Log::Error("Prefs: {}", problem_);
+        }
         return false;
     }
     auto fail = [&](const char* step) {
-        Log::Error("Prefs: save to {} failed at {}: {}", file_.string(), step, sqlite3_errmsg(db_));
+        problem_ = fmt::format("the store of {} could not be saved to {} ({}: {})", owner_,
+                               file_.string(), step, sqlite3_errmsg(db_));
+        Log::Error("Prefs: {}", problem_);
         Exec(db_, "ROLLBACK");
         return false;
     };
@@ -215,6 +283,7 @@ bool Prefs::Save() {
         }
     }
     if (Exec(db_, "COMMIT") != SQLITE_OK) return fail("commit");
+    problem_.clear();
     dirty_.clear();
     allDeleted_ = false;
     return true;

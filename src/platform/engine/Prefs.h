@@ -5,8 +5,19 @@
 // one SQLite transaction, so a process that dies during Save leaves the file at the last
 // committed state. The engine saves on pause and quit.
 //
-// A file that is not a readable store is moved aside (to "<file>.corrupt-N"), the error
-// logged, and the device starts with an empty store.
+// The store belongs to one process at a time: it is opened with an exclusive lock that is
+// held until it closes. A store that another process holds is waited for (1 s) and then
+// reported ("the store of phone1 is in use by another process") and left untouched: the
+// device runs on an empty store kept in memory, and every Save fails. Only a file that
+// SQLite reports as corrupt or as not a database is moved aside (to "<file>.corrupt-N",
+// with a warning) and replaced by an empty store; any other open failure (a read-only
+// folder, a missing disk) is logged and leaves the file alone. A journal is never moved by
+// hand: SQLite rolls a hot journal back itself.
+//
+// Values come back as they were set: strings byte for byte (embedded NULs included);
+// non-finite floats are refused when set (warning, the key keeps its value); a stored
+// integer beyond 32 bits (written by something else) reads saturated to the int range,
+// with a warning.
 
 #include <filesystem>
 #include <functional>
@@ -21,8 +32,9 @@ namespace pinehunt {
 
 class Prefs {
   public:
-    // An empty path keeps the store in memory only.
-    explicit Prefs(std::filesystem::path file = {});
+    // An empty path keeps the store in memory only. `owner` names the store in messages
+    // (the device's name).
+    explicit Prefs(std::filesystem::path file = {}, std::string owner = "the device");
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -41,6 +53,12 @@ class Prefs {
     // changes stay pending and the error is logged; returns whether it committed.
     bool Save();
     bool hasUnsavedChanges() const { return allDeleted_ || !dirty_.empty(); }
+    // Why the store could not be opened, or why the last Save failed; empty when neither.
+    // A failed Save of a store that has a file means the device's changes are lost when
+    // the process ends: the program reports it.
+    const std::string& problem() const { return problem_; }
+    // False when a file was asked for and could not be opened (busy, unreadable folder).
+    bool opened() const { return file_.empty() || db_ != nullptr; }
 
     const std::filesystem::path& file() const { return file_; }
     size_t size() const { return values_.size(); }
@@ -53,13 +71,17 @@ class Prefs {
 
   private:
     using Value = std::variant<int, float, std::string>;
-    bool Open();
-    bool Load();
+    // SQLite result codes: SQLITE_OK, or why the store could not be opened and read.
+    int Open();
+    int Load();
     void MoveAside(const std::string& reason);
+    void ReportOpenFailure(int code);
     void Close();
     void Set(const std::string& key, Value value);
 
     std::filesystem::path file_;
+    std::string owner_;
+    std::string problem_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;

@@ -15,7 +15,7 @@ GameObject* TemplateRegistry::Instantiate(const std::string& name, Vector3 posit
                                           Quaternion rotation, Transform* parent) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        Log::Error("Template '{}' is not registered", name);
+        Log::Error("Template '{}' is not registered", LoggableName(name));
         return nullptr;
     }
     World& world = device_.world();

@@ -1,5 +1,7 @@
 #include "platform/net/Codec.h"
 
+#include <algorithm>
+
 namespace pinehunt {
 
 const char* CodecErrorText(CodecError error) {
@@ -145,7 +147,7 @@ bool ReadMapBody(ByteReader& r, ValueMap& out, int depth) {
     // Each entry takes at least two bytes (two kind bytes).
     if (count > kMaxMapCount || count > r.remaining() / 2) return r.Fail(CodecError::TooLong);
     out.Clear();
-    out.Reserve(count);
+    out.Reserve(std::min<size_t>(count, kReserveAhead));
     for (uint32_t i = 0; i < count; ++i) {
         Value key, value;
         if (!ReadValue(r, key, depth + 1) || !ReadValue(r, value, depth + 1)) return false;
@@ -220,7 +222,9 @@ bool ReadValue(ByteReader& r, Value& out, int depth) {
                 return r.Fail(CodecError::TooLong);
             }
             ValueArray a;
-            a.reserve(count);
+            // The count is the sender's word: room is made as elements arrive, so a long
+            // count over a short input costs nothing.
+            a.reserve(std::min<size_t>(count, kReserveAhead));
             for (uint32_t i = 0; i < count; ++i) {
                 a.emplace_back();
                 if (!ReadValue(r, a.back(), depth + 1)) return false;

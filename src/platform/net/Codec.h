@@ -15,6 +15,7 @@
 // first error sticks (later reads fail too), so a decoder can read a whole message and
 // check once. No exceptions are thrown.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +45,8 @@ inline constexpr int kMaxValueDepth = 16;
 inline constexpr uint32_t kMaxArrayCount = 65536;
 inline constexpr uint32_t kMaxMapCount = 1024;
 inline constexpr uint32_t kMaxMessageSize = 1u << 20;
+// Elements a decoder makes room for before it has read them.
+inline constexpr size_t kReserveAhead = 64;
 
 class ByteWriter {
   public:
@@ -120,10 +123,13 @@ class ByteReader {
         v = static_cast<int32_t>(u);
         return true;
     }
+    // A NaN or an infinity is refused: no value on the wire means one, and a copy that
+    // took one would keep it for good (a position, a health).
     bool F32(float& f) {
         uint32_t u;
         if (!U32(u)) return false;
         std::memcpy(&f, &u, 4);
+        if (!std::isfinite(f)) return Fail(CodecError::BadField);
         return true;
     }
     // A length-prefixed run of bytes, without copying; valid while the source lives.

@@ -5,6 +5,7 @@
 // does not decode (bad framing, unknown kind, a field out of range, bytes left over) is
 // rejected as a whole; the receiver logs and drops it and goes on with the next one.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ enum class MsgKind : uint8_t {
     StreamBatch,
     LoadLevel,
     Ping,
+    AskRaise,
     // service -> client
     Welcome = 64,
     Disconnect,
@@ -53,6 +55,8 @@ enum class MsgKind : uint8_t {
     LevelChanged,
     LeftRoom,
     Pong,
+    PlayerPropsRefused,
+    RaiseAsked,
 };
 
 // Bytes inside a message that the reader does not copy (valid while the packet lives).
@@ -62,7 +66,15 @@ struct BlobRef {
 };
 
 // Operations that can fail with a code.
-enum class Operation : uint8_t { CreateRoom = 0, JoinRoom, JoinRandom, SetProperties };
+enum class Operation : uint8_t {
+    CreateRoom = 0,
+    JoinRoom,
+    JoinRandom,
+    SetProperties,
+    RemoteCall,  // a call refused (too large, buffer full)
+    Create,      // a networked creation refused
+    RoomFlags,   // closing or hiding refused (not the master)
+};
 
 struct PlayerWire {
     int32_t actor = 0;
@@ -167,9 +179,10 @@ struct SetPlayerProps {
     PropertyTable props;
     bool hasExpected = false;
     PropertyTable expected;
+    int32_t requestId = 0;  // the setter's number for this change, echoed back
     template <typename Io>
     bool Fields(Io& io) {
-        return io(actor) && io(props) && io(hasExpected) && io(expected);
+        return io(actor) && io(props) && io(hasExpected) && io(expected) && io(requestId);
     }
 };
 struct SetRoomFlags {
@@ -196,9 +209,10 @@ struct Rpc {
     int32_t targetActor = 0;
     std::string_view name;
     BlobRef args;
+    uint8_t buffering = 0;  // RpcBuffering, for the buffered targets
     template <typename Io>
     bool Fields(Io& io) {
-        return io(viewId) && io(target) && io(targetActor) && io(name) && io(args);
+        return io(viewId) && io(target) && io(targetActor) && io(name) && io(args) && io(buffering);
     }
 };
 struct Instantiate {
@@ -246,6 +260,18 @@ struct Ping {
     template <typename Io>
     bool Fields(Io& io) {
         return io(clientTime);
+    }
+};
+
+// Asks another player's client to raise integer properties of its own (key -> delta): a
+// client that is not master may not change another player's properties itself.
+struct AskRaise {
+    static constexpr MsgKind kKind = MsgKind::AskRaise;
+    int32_t actor = 0;
+    PropertyTable deltas;
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(actor) && io(deltas);
     }
 };
 
@@ -341,9 +367,33 @@ struct PlayerPropsChanged {
     static constexpr MsgKind kKind = MsgKind::PlayerPropsChanged;
     int32_t actor = 0;
     PropertyTable props;
+    int32_t setter = 0;     // who made the change
+    int32_t requestId = 0;  // the setter's number for it
     template <typename Io>
     bool Fields(Io& io) {
-        return io(actor) && io(props);
+        return io(actor) && io(props) && io(setter) && io(requestId);
+    }
+};
+// To the setter only: its change of a player's properties was not made.
+enum class PropsRefusal : uint8_t { ExpectedDiffer = 0, NotAllowed = 1, TooLarge = 2 };
+struct RaiseAsked {
+    static constexpr MsgKind kKind = MsgKind::RaiseAsked;
+    int32_t from = 0;
+    PropertyTable deltas;  // key -> int32 delta
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(from) && io(deltas);
+    }
+};
+struct PlayerPropsRefused {
+    static constexpr MsgKind kKind = MsgKind::PlayerPropsRefused;
+    int32_t actor = 0;
+    int32_t requestId = 0;
+    uint8_t reason = 0;     // PropsRefusal
+    PropertyTable current;  // the service's values of the keys asked for (null: absent)
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(actor) && io(requestId) && io(reason) && io(current);
     }
 };
 struct RoomFlagsChanged {
@@ -488,9 +538,10 @@ struct FieldReader {
         uint32_t n;
         if (!r.VarU32(n)) return false;
         if (n > kMaxArrayCount || n > r.remaining()) return r.Fail(CodecError::TooLong);
-        a.assign(n, Value());
-        for (Value& v : a) {
-            if (!ReadValue(r, v, 1)) return false;
+        a.clear();
+        a.reserve(std::min<size_t>(n, kReserveAhead));
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!ReadValue(r, a.emplace_back(), 1)) return false;
         }
         return true;
     }
@@ -510,9 +561,10 @@ struct FieldReader {
         uint32_t n;
         if (!r.VarU32(n)) return false;
         if (n > kMaxArrayCount || n > r.remaining()) return r.Fail(CodecError::TooLong);
-        items.assign(n, T());
-        for (T& item : items) {
-            if (!item.Fields(*this)) return false;
+        items.clear();
+        items.reserve(std::min<size_t>(n, kReserveAhead));
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!items.emplace_back().Fields(*this)) return false;
         }
         return true;
     }

@@ -27,6 +27,30 @@ inline bool IsBuffered(RpcTarget t) {
     return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered;
 }
 
+// How the room keeps a buffered call for late joiners. The sender chooses per call.
+enum class RpcBuffering : uint8_t {
+    // Every call is kept, in order: an event history that a joiner replays whole.
+    History = 0,
+    // The call replaces the earlier buffered calls of the same name on the same view: a
+    // state, of which a joiner needs only the latest value.
+    State = 1,
+};
+
+// What a room accepts. Beyond these the service refuses the message, logs it and tells
+// the sender (whose client logs the refusal); the room goes on.
+struct RoomLimits {
+    static constexpr size_t kCallArgumentBytes = 64 * 1024;  // one remote call's arguments
+    static constexpr size_t kBufferedCallBytes = 4 * 1024;   // one buffered call, framed
+    static constexpr size_t kCreationBytes = 64 * 1024;      // one creation, framed
+    static constexpr size_t kViewsPerObject = 64;            // views of one creation
+    static constexpr size_t kBufferBytes =
+        2 * 1024 * 1024;                                    // a room's buffered calls and creations
+    static constexpr size_t kStreamBatchBytes = 64 * 1024;  // one client's states of one send
+    static constexpr size_t kPropertyChangeBytes = 8 * 1024;  // one property change, encoded
+    static constexpr size_t kPropertyTableBytes = 32 * 1024;  // a player's or the room's properties
+    static constexpr size_t kPropertyKeys = 128;              // keys of one property table
+};
+
 enum class ClientState : uint8_t {
     Disconnected,
     Connecting,         // waiting for the service's welcome

@@ -1,6 +1,7 @@
 #include "platform/net/NetworkClient.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
@@ -95,6 +96,7 @@ bool NetworkClient::BeginConnect(std::string region) {
         pendingDisconnect_ = DisconnectCause::ExceptionOnConnect;
         return true;
     }
+    conn_->SetConditions(linkConditions_);
     region_.clear();
     reliableOut_.clear();
     unreliableOut_.clear();
@@ -208,6 +210,7 @@ void NetworkClient::SetSerializationRate(int perSecond) {
 }
 
 void NetworkClient::SetLinkConditions(const LinkConditions& conditions) {
+    linkConditions_ = conditions;
     if (conn_) conn_->SetConditions(conditions);
 }
 
@@ -290,146 +293,117 @@ void NetworkClient::DeliverPending() {
     }
 }
 
-bool NetworkClient::DeliverOne(MsgKind kind, ByteReader& body) {
-    // Room events only mean something while in the room they belong to.
-    auto roomEvent = [&]() { return room_.has_value(); };
-    switch (kind) {
-        case MsgKind::Welcome: {
-            wire::Welcome m;
-            if (!wire::ReadBody(body, m)) return false;
-            OnWelcome(m);
-            return true;
-        }
-        case MsgKind::Disconnect: {
-            wire::Disconnect m;
-            if (!wire::ReadBody(body, m)) return false;
-            const auto cause =
-                m.cause <= static_cast<uint8_t>(DisconnectCause::InvalidAuthentication)
-                    ? static_cast<DisconnectCause>(m.cause)
-                    : DisconnectCause::DisconnectByServerLogic;
-            FinishDisconnect(cause);
-            return true;
-        }
-        case MsgKind::OpFailed: {
-            wire::OpFailed m;
-            if (!wire::ReadBody(body, m)) return false;
-            OnOpFailed(m);
-            return true;
-        }
-        case MsgKind::LobbyJoined: {
-            if (!body.Finish()) return false;
-            if (state_ != ClientState::JoiningLobby && state_ != ClientState::InLobby) return true;
-            state_ = ClientState::InLobby;
-            lobbyRooms_.clear();
-            Notify([](NetworkCallbacks& t) { t.OnJoinedLobby(); });
-            return true;
-        }
-        case MsgKind::RoomList: {
-            wire::RoomList m;
-            if (!wire::ReadBody(body, m)) return false;
-            OnRoomList(m);
-            return true;
-        }
-        case MsgKind::Joined: {
-            wire::Joined m;
-            if (!wire::ReadBody(body, m)) return false;
-            OnJoined(m);
-            return true;
-        }
-        case MsgKind::PlayerJoined: {
-            wire::PlayerJoined m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnPlayerJoined(m);
-            return true;
-        }
-        case MsgKind::PlayerLeft: {
-            wire::PlayerLeft m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnPlayerLeft(m);
-            return true;
-        }
-        case MsgKind::RoomPropsChanged: {
-            wire::RoomPropsChanged m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnRoomPropsChanged(m);
-            return true;
-        }
-        case MsgKind::PlayerPropsChanged: {
-            wire::PlayerPropsChanged m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnPlayerPropsChanged(m);
-            return true;
-        }
-        case MsgKind::RoomFlagsChanged: {
-            wire::RoomFlagsChanged m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) {
-                room_->isOpen_ = (m.flags & 1) != 0;
-                room_->isVisible_ = (m.flags & 2) != 0;
-            }
-            return true;
-        }
-        case MsgKind::NickChanged: {
-            wire::NickChanged m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) {
-                if (NetPlayer* p = FindPlayer(m.actor)) p->nickName = m.nickName;
-            }
-            return true;
-        }
-        case MsgKind::RpcEvent: {
-            wire::RpcEvent m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnRpcEvent(m);
-            return true;
-        }
-        case MsgKind::InstantiateEvent: {
-            wire::InstantiateEvent m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnInstantiateEvent(m);
-            return true;
-        }
-        case MsgKind::DestroyEvent: {
-            wire::DestroyEvent m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnDestroyEvent(m);
-            return true;
-        }
-        case MsgKind::StreamEvent: {
-            wire::StreamEvent m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) OnStreamEvent(m);
-            return true;
-        }
-        case MsgKind::LevelChanged: {
-            wire::LevelChanged m;
-            if (!wire::ReadBody(body, m)) return false;
-            if (roomEvent()) SyncLevel(m.level);
-            return true;
-        }
-        case MsgKind::LeftRoom: {
-            if (!body.Finish()) return false;
-            if (state_ != ClientState::Leaving) return true;
-            state_ = ClientState::ConnectedToMaster;
-            Notify([](NetworkCallbacks& t) { t.OnLeftRoom(); });
-            if (state_ == ClientState::ConnectedToMaster) {
-                Notify([](NetworkCallbacks& t) { t.OnConnectedToMaster(); });
-            }
-            return true;
-        }
-        case MsgKind::Pong: {
-            wire::Pong m;
-            if (!wire::ReadBody(body, m)) return false;
-            const double rtt = std::max(0.0, localTime() - static_cast<double>(m.clientTime));
-            pingMs_ = static_cast<int>(std::min(rtt * 1000.0, 1e6));
-            serverTimeBase_ = m.serverTime + rtt / 2;
-            serverTimeHeardAt_ = localTime();
-            return true;
-        }
-        default:
-            body.Fail(CodecError::BadKind);
-            return false;
+// --- the message table ------------------------------------------------------------------
+
+// Reads a message whole (a malformed one is not handled at all), then runs its handler.
+// Room events only mean something while in the room they belong to: outside one they are
+// read and dropped.
+template <typename M, auto Handle, bool RoomEvent>
+bool NetworkClient::Deliver(NetworkClient& client, ByteReader& body) {
+    M message;
+    if (!wire::ReadBody(body, message)) return false;
+    if (RoomEvent && !client.room_.has_value()) return true;
+    (client.*Handle)(message);
+    return true;
+}
+
+// One handler per kind of message from the service, indexed by kind.
+struct NetworkClient::MessageTable {
+    using Handler = bool (*)(NetworkClient&, ByteReader&);
+    static constexpr size_t kFirst = static_cast<size_t>(MsgKind::Welcome);
+    std::array<Handler, 32> handlers{};
+
+    template <typename M, auto Handle, bool RoomEvent = false>
+    constexpr void Add() {
+        handlers[static_cast<size_t>(M::kKind) - kFirst] = &Deliver<M, Handle, RoomEvent>;
     }
+    Handler Find(MsgKind kind) const {
+        const size_t k = static_cast<size_t>(kind);
+        return k >= kFirst && k - kFirst < handlers.size() ? handlers[k - kFirst] : nullptr;
+    }
+
+    static constexpr MessageTable Make() {
+        using C = NetworkClient;
+        constexpr bool kRoom = true;
+        MessageTable t;
+        t.Add<wire::Welcome, &C::OnWelcome>();
+        t.Add<wire::Disconnect, &C::OnDisconnectMessage>();
+        t.Add<wire::OpFailed, &C::OnOpFailed>();
+        t.Add<wire::LobbyJoined, &C::OnLobbyJoined>();
+        t.Add<wire::RoomList, &C::OnRoomList>();
+        t.Add<wire::Joined, &C::OnJoined>();
+        t.Add<wire::PlayerJoined, &C::OnPlayerJoined, kRoom>();
+        t.Add<wire::PlayerLeft, &C::OnPlayerLeft, kRoom>();
+        t.Add<wire::RoomPropsChanged, &C::OnRoomPropsChanged, kRoom>();
+        t.Add<wire::PlayerPropsChanged, &C::OnPlayerPropsChanged, kRoom>();
+        t.Add<wire::PlayerPropsRefused, &C::OnPlayerPropsRefused, kRoom>();
+        t.Add<wire::RaiseAsked, &C::OnRaiseAsked, kRoom>();
+        t.Add<wire::RoomFlagsChanged, &C::OnRoomFlagsChanged, kRoom>();
+        t.Add<wire::NickChanged, &C::OnNickChanged, kRoom>();
+        t.Add<wire::RpcEvent, &C::OnRpcEvent, kRoom>();
+        t.Add<wire::InstantiateEvent, &C::OnInstantiateEvent, kRoom>();
+        t.Add<wire::DestroyEvent, &C::OnDestroyEvent, kRoom>();
+        t.Add<wire::StreamEvent, &C::OnStreamEvent, kRoom>();
+        t.Add<wire::LevelChanged, &C::OnLevelChanged, kRoom>();
+        t.Add<wire::LeftRoom, &C::OnLeftRoomMessage>();
+        t.Add<wire::Pong, &C::OnPong>();
+        return t;
+    }
+};
+
+bool NetworkClient::DeliverOne(MsgKind kind, ByteReader& body) {
+    static constexpr MessageTable kTable = MessageTable::Make();
+    const MessageTable::Handler deliver = kTable.Find(kind);
+    if (deliver == nullptr) {
+        body.Fail(CodecError::BadKind);
+        return false;
+    }
+    return deliver(*this, body);
+}
+
+// --- small handlers ---------------------------------------------------------------------
+
+void NetworkClient::OnDisconnectMessage(const wire::Disconnect& m) {
+    const auto cause = m.cause <= static_cast<uint8_t>(DisconnectCause::InvalidAuthentication)
+                           ? static_cast<DisconnectCause>(m.cause)
+                           : DisconnectCause::DisconnectByServerLogic;
+    FinishDisconnect(cause);
+}
+
+void NetworkClient::OnLobbyJoined(const wire::LobbyJoined&) {
+    if (state_ != ClientState::JoiningLobby && state_ != ClientState::InLobby) return;
+    state_ = ClientState::InLobby;
+    lobbyRooms_.clear();
+    Notify([](NetworkCallbacks& t) { t.OnJoinedLobby(); });
+}
+
+void NetworkClient::OnRoomFlagsChanged(const wire::RoomFlagsChanged& m) {
+    room_->isOpen_ = (m.flags & 1) != 0;
+    room_->isVisible_ = (m.flags & 2) != 0;
+}
+
+void NetworkClient::OnNickChanged(const wire::NickChanged& m) {
+    if (NetPlayer* p = FindPlayer(m.actor)) p->nickName = m.nickName;
+}
+
+void NetworkClient::OnLevelChanged(const wire::LevelChanged& m) {
+    SyncLevel(m.level);
+}
+
+void NetworkClient::OnLeftRoomMessage(const wire::LeftRoom&) {
+    if (state_ != ClientState::Leaving) return;
+    state_ = ClientState::ConnectedToMaster;
+    Notify([](NetworkCallbacks& t) { t.OnLeftRoom(); });
+    if (state_ == ClientState::ConnectedToMaster) {
+        Notify([](NetworkCallbacks& t) { t.OnConnectedToMaster(); });
+    }
+}
+
+void NetworkClient::OnPong(const wire::Pong& m) {
+    const double rtt = std::max(0.0, localTime() - static_cast<double>(m.clientTime));
+    pingMs_ = static_cast<int>(std::min(rtt * 1000.0, 1e6));
+    serverTimeBase_ = m.serverTime + rtt / 2;
+    serverTimeHeardAt_ = localTime();
 }
 
 void NetworkClient::OnFrameEnd() {

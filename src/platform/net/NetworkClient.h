@@ -120,12 +120,26 @@ class NetworkClient : public DeviceService {
     // Properties. Without `expected` the local cache changes at once and the service
     // tells everyone (the setter too); with it the service refuses the change unless the
     // current values equal the expected ones, and the cache changes only when the service
-    // says so. A null value removes a key.
+    // says so. A null value removes a key. An echo of the setter's own older change never
+    // overwrites a newer value that the setter has set since.
+    //
+    // The room's properties and its flags are the master client's; a player sets its own
+    // properties and the master client any player's. The service refuses the rest (and
+    // property tables beyond RoomLimits), logs it, and puts the setter's cache right.
     bool SetRoomProperties(const PropertyTable& props, const PropertyTable* expected = nullptr);
     bool SetPlayerProperties(int actorNumber, const PropertyTable& props,
                              const PropertyTable* expected = nullptr);
     bool SetLocalPlayerProperties(const PropertyTable& props,
                                   const PropertyTable* expected = nullptr);
+    // Raises an integer property of a player by `delta` (saturating at the int range), as
+    // compare-and-set steps: each step asks the service to go from the value it holds to
+    // that value + delta, and is sent again from the newer value when someone else changed
+    // it first. One step is out at a time per player and key; later raises wait their
+    // turn, so each one reaches every client as its own change of exactly its delta, and a
+    // counter that is only raised never reads lower than before on any client. The cache
+    // changes when the service confirms a step. A client that is not master raising
+    // another player's value asks that player's client to make the raise.
+    bool RaisePlayerProperty(int actorNumber, const Value& key, int32_t delta = 1);
     // Writes into the local cache only, without sending.
     void SetLocalPlayerPropertyLocally(const Value& key, Value value);
     bool SetRoomOpen(bool open);
@@ -165,7 +179,10 @@ class NetworkClient : public DeviceService {
     void RemoveCallbackTarget(NetworkCallbacks& target);
 
     // --- link (tests, simulator, benchmarks) --------------------------------------------
+    // Kept by the client: they apply to the current connection and to every later one, so
+    // they may be set before connecting.
     void SetLinkConditions(const LinkConditions& conditions);
+    const LinkConditions& linkConditions() const { return linkConditions_; }
     // Totals over the current connection, both directions.
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const { return bytesReceived_; }
@@ -175,7 +192,7 @@ class NetworkClient : public DeviceService {
     void RegisterView(NetworkView& view);
     void UnregisterView(NetworkView& view);
     void SendRpc(NetworkView& view, std::string_view name, RpcTarget target, int targetActor,
-                 const Bytes& args);
+                 RpcBuffering buffering, const Bytes& args);
     // Argument buffers for remote calls, one per nesting level of local runs.
     Bytes& AcquireArgBuffer();
     void ReleaseArgBuffer() { --argDepth_; }
@@ -204,7 +221,18 @@ class NetworkClient : public DeviceService {
     void DeliverMessages();
     void DeliverPending();
     void DropIncoming();
+    // Through the message table: one handler per kind (NetworkClient.cpp).
     bool DeliverOne(wire::MsgKind kind, ByteReader& body);
+    struct MessageTable;
+    template <typename M, auto Handle, bool RoomEvent>
+    static bool Deliver(NetworkClient& client, ByteReader& body);
+    void OnDisconnectMessage(const wire::Disconnect& m);
+    void OnLobbyJoined(const wire::LobbyJoined& m);
+    void OnRoomFlagsChanged(const wire::RoomFlagsChanged& m);
+    void OnNickChanged(const wire::NickChanged& m);
+    void OnLevelChanged(const wire::LevelChanged& m);
+    void OnLeftRoomMessage(const wire::LeftRoom& m);
+    void OnPong(const wire::Pong& m);
     void SendQueued();
     void KeepAlive();
     template <typename M>
@@ -223,6 +251,11 @@ class NetworkClient : public DeviceService {
     void OnPlayerLeft(const wire::PlayerLeft& m);
     void OnRoomPropsChanged(const wire::RoomPropsChanged& m);
     void OnPlayerPropsChanged(const wire::PlayerPropsChanged& m);
+    void OnPlayerPropsRefused(const wire::PlayerPropsRefused& m);
+    void OnRaiseAsked(const wire::RaiseAsked& m);
+    struct PendingRaise;
+    void SendNextRaise(PendingRaise& raise);
+    void ForgetPendingOf(int actor);
     void EnterOfflineRoom(std::string name, const RoomOptions& options, bool created);
     void LeaveRoomLocally();
     void UpdateMasterFlags();
@@ -257,6 +290,7 @@ class NetworkClient : public DeviceService {
     mutable Device* device_ = nullptr;
     RoomService* service_ = nullptr;
     std::shared_ptr<Connection> conn_;
+    LinkConditions linkConditions_;
     ServerSettings settings_;
     ClientState state_ = ClientState::Disconnected;
     ClientState stateBeforeJoin_ = ClientState::ConnectedToMaster;
@@ -269,6 +303,24 @@ class NetworkClient : public DeviceService {
     std::optional<NetRoom> room_;
     int localActor_ = 0;
     std::map<std::string, RoomInfo> lobbyRooms_;
+
+    // Own unconfirmed property changes: the latest request per player and key, so that the
+    // echo of an older one does not overwrite the newer value in the cache.
+    struct OwnChange {
+        int actor;
+        Value key;
+        int32_t requestId;
+    };
+    std::vector<OwnChange> ownChanges_;
+    struct PendingRaise {
+        int actor;
+        Value key;
+        std::deque<int32_t> deltas;  // the front one is out when inFlight != 0
+        int32_t inFlight = 0;        // its request id
+        int refusals = 0;            // in a row, for the step out
+    };
+    std::vector<PendingRaise> raises_;
+    int32_t nextRequestId_ = 1;
 
     std::vector<NetworkCallbacks*> targets_;
     std::map<int32_t, NetworkView*> views_;

@@ -113,7 +113,7 @@ GameObject* NetworkClient::CreateNetworkedObject(const wire::Instantiate& body, 
         bool ok = !views.empty();
         if (!ok) {
             Log::Error("Template '{}' has no NetworkView; it can't be created over the network",
-                       body.templateName);
+                       LoggableName(body.templateName));
         } else if (allocateIds) {
             ok = AllocateViewIds(views.size(), ids);
             if (!ok) Log::Error("No free view ids left for '{}'", body.templateName);
@@ -121,13 +121,13 @@ GameObject* NetworkClient::CreateNetworkedObject(const wire::Instantiate& body, 
             ids = body.viewIds;
             ok = ids.size() == views.size();
             if (!ok) {
-                Log::Error("Creation of '{}' dropped: {} view ids for {} views", body.templateName,
-                           ids.size(), views.size());
+                Log::Error("Creation of '{}' dropped: {} view ids for {} views",
+                           LoggableName(body.templateName), ids.size(), views.size());
             }
             for (int32_t id : ids) {
                 if (ok && views_.count(id) != 0) {
-                    Log::Error("Creation of '{}' dropped: view id {} is in use", body.templateName,
-                               id);
+                    Log::Error("Creation of '{}' dropped: view id {} is in use",
+                               LoggableName(body.templateName), id);
                     ok = false;
                 }
             }
@@ -224,10 +224,18 @@ void NetworkClient::DestroyAllNetworkedObjects() {
 // --- remote calls ---------------------------------------------------------------------
 
 void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget target,
-                            int targetActor, const Bytes& args) {
+                            int targetActor, RpcBuffering buffering, const Bytes& args) {
     if (!view.networked()) {
         Log::Error("RPC '{}' on '{}': the view has no id", std::string(name),
                    view.gameObject().name());
+        return;
+    }
+    if (args.size() > RoomLimits::kCallArgumentBytes) {
+        Log::Error(
+            "RPC '{}' on '{}' not sent: {} bytes of arguments, more than the room takes "
+            "({})",
+            LoggableName(name), view.gameObject().name(), args.size(),
+            RoomLimits::kCallArgumentBytes);
         return;
     }
     const bool local = !room_ || offline_;
@@ -242,7 +250,7 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget 
     }
     if (send) {
         Queue(wire::Rpc{view.viewId(), static_cast<uint8_t>(target), targetActor, name,
-                        wire::BlobRef{args.data(), args.size()}});
+                        wire::BlobRef{args.data(), args.size()}, static_cast<uint8_t>(buffering)});
     }
     if (runHere) {
         RpcInfo info;
@@ -255,7 +263,7 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view name, RpcTarget 
 void NetworkClient::OnRpcEvent(const wire::RpcEvent& m) {
     NetworkView* view = FindView(m.viewId);
     if (view == nullptr) {
-        Log::Warning("Remote call '{}' for view {} dropped: no such view", std::string(m.name),
+        Log::Warning("Remote call '{}' for view {} dropped: no such view", LoggableName(m.name),
                      m.viewId);
         return;
     }
@@ -302,26 +310,38 @@ void NetworkClient::OnStreamEvent(const wire::StreamEvent& m) {
     RpcInfo info;
     info.sender = PlayerRef{m.sender};
     const uint64_t epoch = epoch_;
+    // One line per message, however many entries it holds.
+    int foreign = 0;
+    int64_t firstForeign = 0;
+    auto reportForeign = [&] {
+        if (foreign > 0) {
+            Log::Warning(
+                "State of view {} from #{} dropped: #{} does not control it ({} such "
+                "state(s) in the message)",
+                firstForeign, m.sender, m.sender, foreign);
+        }
+    };
     while (!r.atEnd()) {
         uint32_t delta;
         ByteReader state;
         if (!r.VarU32(delta) || !r.LengthPrefixed(state)) {
+            reportForeign();
             Log::Warning("State stream from #{} dropped: {}", m.sender, CodecErrorText(r.error()));
             return;
         }
         id += delta;
-        if (id > INT32_MAX) return;
+        if (id > INT32_MAX) break;
         NetworkView* view = FindView(static_cast<int32_t>(id));
         if (view == nullptr) continue;  // not created here yet, or gone: the next state will do
         if (view->controllerActorNumber() != m.sender) {
-            Log::Warning("State of view {} from #{} dropped: #{} does not control it", id, m.sender,
-                         m.sender);
+            if (foreign++ == 0) firstForeign = id;
             continue;
         }
         info.view = view;
         view->ReadState(state, info);
         if (epoch != epoch_) return;
     }
+    reportForeign();
 }
 
 }  // namespace pinehunt

@@ -14,6 +14,12 @@ namespace pinehunt {
 namespace {
 constexpr uint8_t kOpen = 1, kVisible = 2, kCleanup = 4, kPublishUserId = 8;
 
+// A counter raised by `delta`, stopping at the ends of the int range.
+int32_t SaturatingAdd(int32_t value, int32_t delta) {
+    const int64_t sum = static_cast<int64_t>(value) + delta;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 RoomInfo ToRoomInfo(wire::RoomInfoWire& w) {
     RoomInfo info;
     info.name = std::move(w.name);
@@ -132,6 +138,11 @@ void NetworkClient::OnOpFailed(const wire::OpFailed& m) {
         Log::Warning("Properties not set: {}", m.message);
         return;
     }
+    if (op == wire::Operation::RemoteCall || op == wire::Operation::Create ||
+        op == wire::Operation::RoomFlags) {
+        Log::Error("The room refused: {}", m.message);
+        return;
+    }
     if (state_ != ClientState::Joining) return;
     state_ = stateBeforeJoin_;
     Log::Info("Room operation failed ({}): {}", m.code, m.message);
@@ -200,6 +211,7 @@ void NetworkClient::OnPlayerLeft(const wire::PlayerLeft& m) {
     if (it == room_->players_.end()) return;
     NetPlayer leaver = std::move(it->second);
     room_->players_.erase(it);
+    ForgetPendingOf(m.actor);
     const int oldMaster = room_->masterActor_;
     room_->masterActor_ = m.masterActor;
     UpdateMasterFlags();
@@ -228,9 +240,132 @@ void NetworkClient::OnRoomPropsChanged(const wire::RoomPropsChanged& m) {
 void NetworkClient::OnPlayerPropsChanged(const wire::PlayerPropsChanged& m) {
     NetPlayer* p = FindPlayer(m.actor);
     if (p == nullptr) return;
-    ApplyProperties(p->customProperties, m.props);
-    const NetPlayer copy = *p;
-    Notify([&](NetworkCallbacks& t) { t.OnPlayerPropertiesUpdate(copy, m.props); });
+    const bool mine = m.setter == localActor_;
+    // Keys this client has changed again since: its cache holds the newer value, which
+    // the service will confirm later. Everything else is applied as the service says.
+    PropertyTable applied;
+    for (const auto& [key, value] : m.props) {
+        auto own = std::find_if(ownChanges_.begin(), ownChanges_.end(), [&](const OwnChange& c) {
+            return c.actor == m.actor && c.key == key;
+        });
+        if (own != ownChanges_.end()) {
+            if (!mine || m.requestId < own->requestId) continue;
+            ownChanges_.erase(own);
+        }
+        applied.Set(key, value);
+    }
+    if (applied.size() > 0) {
+        ApplyProperties(p->customProperties, applied);
+        const NetPlayer copy = *p;
+        Notify([&](NetworkCallbacks& t) { t.OnPlayerPropertiesUpdate(copy, applied); });
+    }
+    if (!mine || !room_) return;
+    for (PendingRaise& raise : raises_) {
+        if (raise.inFlight != m.requestId || raise.actor != m.actor) continue;
+        raise.inFlight = 0;
+        raise.refusals = 0;
+        raise.deltas.pop_front();
+        SendNextRaise(raise);
+        break;
+    }
+    std::erase_if(raises_, [](const PendingRaise& r) { return r.deltas.empty(); });
+}
+
+void NetworkClient::OnPlayerPropsRefused(const wire::PlayerPropsRefused& m) {
+    const auto reason = static_cast<wire::PropsRefusal>(m.reason);
+    NetPlayer* p = FindPlayer(m.actor);
+    // The service's values of the keys asked for: the cache took an unconditional change
+    // at once, and that change was not made.
+    if (p != nullptr && reason != wire::PropsRefusal::ExpectedDiffer) {
+        for (const auto& [key, value] : m.current) {
+            std::erase_if(ownChanges_, [&](const OwnChange& c) {
+                return c.actor == m.actor && c.key == key && c.requestId <= m.requestId;
+            });
+        }
+        ApplyProperties(p->customProperties, m.current);
+    }
+    auto raise = std::find_if(raises_.begin(), raises_.end(), [&](const PendingRaise& r) {
+        return r.inFlight == m.requestId && r.actor == m.actor;
+    });
+    if (raise == raises_.end()) {
+        Log::Warning("Properties of player #{} not set: {}", m.actor,
+                     reason == wire::PropsRefusal::ExpectedDiffer ? "the expected values differ"
+                     : reason == wire::PropsRefusal::NotAllowed
+                         ? "only the player itself or the master client may set them"
+                         : "the change is too large");
+        return;
+    }
+    raise->inFlight = 0;
+    // Someone else changed the value first: the newer value reached this client before
+    // the refusal (the service answers in order), so the step goes again from there.
+    if (reason == wire::PropsRefusal::ExpectedDiffer && ++raise->refusals < 64) {
+        SendNextRaise(*raise);
+        return;
+    }
+    Log::Error("Raise of '{}' of player #{} dropped: {}", LoggableName(raise->key.ToString()),
+               m.actor,
+               reason == wire::PropsRefusal::ExpectedDiffer ? "the value kept changing"
+               : reason == wire::PropsRefusal::NotAllowed
+                   ? "only the player itself or the master client may raise it"
+                   : "the change is too large");
+    raises_.erase(raise);
+}
+
+void NetworkClient::OnRaiseAsked(const wire::RaiseAsked& m) {
+    for (const auto& [key, delta] : m.deltas) {
+        if (delta.is<int32_t>()) RaisePlayerProperty(localActor_, key, *delta.as<int32_t>());
+    }
+}
+
+bool NetworkClient::RaisePlayerProperty(int actorNumber, const Value& key, int32_t delta) {
+    NetPlayer* p = FindPlayer(actorNumber);
+    if (p == nullptr) {
+        Log::Error("RaisePlayerProperty: player #{} is not in the room", actorNumber);
+        return false;
+    }
+    if (offline_) {
+        const Value* have = p->customProperties.Find(key);
+        const int32_t base = have != nullptr && have->is<int32_t>() ? *have->as<int32_t>() : 0;
+        PropertyTable change;
+        change.Set(key, Value(SaturatingAdd(base, delta)));
+        return SetPlayerProperties(actorNumber, change);
+    }
+    if (actorNumber != localActor_ && !isMasterClient()) {
+        PropertyTable deltas;
+        deltas.Set(key, Value(delta));
+        Queue(wire::AskRaise{actorNumber, std::move(deltas)});
+        return true;
+    }
+    auto raise = std::find_if(raises_.begin(), raises_.end(), [&](const PendingRaise& r) {
+        return r.actor == actorNumber && r.key == key;
+    });
+    if (raise != raises_.end()) {
+        raise->deltas.push_back(delta);  // waits for the step that is out
+        return true;
+    }
+    raises_.push_back(PendingRaise{actorNumber, key, {delta}});
+    SendNextRaise(raises_.back());
+    return true;
+}
+
+void NetworkClient::SendNextRaise(PendingRaise& raise) {
+    if (raise.deltas.empty() || raise.inFlight != 0) return;
+    const NetPlayer* p = FindPlayer(raise.actor);
+    if (p == nullptr) return;
+    const Value* have = p->customProperties.Find(raise.key);
+    // A value that is not an integer counts as 0 and is replaced; the step still expects
+    // exactly what is there.
+    const int32_t base = have != nullptr && have->is<int32_t>() ? *have->as<int32_t>() : 0;
+    PropertyTable change, expected;
+    change.Set(raise.key, Value(SaturatingAdd(base, raise.deltas.front())));
+    expected.Set(raise.key, have != nullptr ? *have : Value());
+    raise.inFlight = nextRequestId_++;
+    Queue(wire::SetPlayerProps{raise.actor, change, true, expected, raise.inFlight});
+}
+
+void NetworkClient::ForgetPendingOf(int actor) {
+    std::erase_if(ownChanges_, [&](const OwnChange& c) { return actor == 0 || c.actor == actor; });
+    std::erase_if(raises_, [&](const PendingRaise& r) { return actor == 0 || r.actor == actor; });
 }
 
 // --- requests -------------------------------------------------------------------------
@@ -335,6 +470,7 @@ bool NetworkClient::LeaveRoom() {
 }
 
 void NetworkClient::LeaveRoomLocally() {
+    ForgetPendingOf(0);
     DestroyAllNetworkedObjects();
     room_.reset();
     localActor_ = 0;
@@ -411,9 +547,22 @@ bool NetworkClient::SetPlayerProperties(int actorNumber, const PropertyTable& pr
         Notify([&](NetworkCallbacks& t) { t.OnPlayerPropertiesUpdate(copy, props); });
         return true;
     }
-    if (expected == nullptr) ApplyProperties(p->customProperties, props);
+    const int32_t requestId = nextRequestId_++;
+    if (expected == nullptr) {
+        ApplyProperties(p->customProperties, props);
+        for (const auto& [key, value] : props) {
+            auto own = std::find_if(
+                ownChanges_.begin(), ownChanges_.end(),
+                [&](const OwnChange& c) { return c.actor == actorNumber && c.key == key; });
+            if (own != ownChanges_.end()) {
+                own->requestId = requestId;
+            } else {
+                ownChanges_.push_back(OwnChange{actorNumber, key, requestId});
+            }
+        }
+    }
     Queue(wire::SetPlayerProps{actorNumber, props, expected != nullptr,
-                               expected ? *expected : PropertyTable{}});
+                               expected ? *expected : PropertyTable{}, requestId});
     return true;
 }
 

@@ -93,15 +93,16 @@ void NetworkView::StopObserving(const Component& component) {
     std::erase_if(observed_, [&](const Observed& o) { return o.component.get() == &component; });
 }
 
-void NetworkView::SendArgs(std::string_view name, RpcTarget target, int actor, const Bytes& args) {
-    client().SendRpc(*this, name, target, actor, args);
+void NetworkView::SendArgs(std::string_view name, RpcTarget target, int actor,
+                           RpcBuffering buffering, const Bytes& args) {
+    client().SendRpc(*this, name, target, actor, buffering, args);
 }
 
 void NetworkView::Dispatch(std::string_view name, const uint8_t* args, size_t size,
                            const RpcInfo& info) {
     auto it = handlers_.find(name);
     if (it == handlers_.end() || it->second.empty()) {
-        Log::Error("Remote call '{}' on view {} ('{}') has no handler; dropped", std::string(name),
+        Log::Error("Remote call '{}' on view {} ('{}') has no handler; dropped", LoggableName(name),
                    viewId_, gameObject().name());
         return;
     }

@@ -14,6 +14,11 @@
 // the view by id (none: logged and dropped) and runs every handler registered under the
 // name, in registration order, with the arguments decoded into its parameter types (a
 // mismatch is logged and that handler does not run).
+//
+// Buffered calls (AllBuffered, OthersBuffered) are kept by the room for late joiners,
+// every one in order (RpcBuffering::History, the default), or as a state that replaces the
+// earlier buffered calls of the same name on this view (RpcBuffering::State). A call whose
+// arguments pass RoomLimits::kCallArgumentBytes is refused here, logged, and not sent.
 
 #include <functional>
 #include <string>
@@ -66,11 +71,20 @@ class NetworkView : public Component {
             Log::Error("RPC '{}': the Player target needs a player", std::string(name));
             return;
         }
-        SendEncoded(name, target, 0, args...);
+        SendEncoded(name, target, 0, RpcBuffering::History, args...);
+    }
+    // A buffered call with its buffering chosen (a state, or the history).
+    template <typename... Args>
+    void RPC(std::string_view name, RpcTarget target, RpcBuffering buffering, const Args&... args) {
+        if (target == RpcTarget::Player) {
+            Log::Error("RPC '{}': the Player target needs a player", std::string(name));
+            return;
+        }
+        SendEncoded(name, target, 0, buffering, args...);
     }
     template <typename... Args>
     void RPC(std::string_view name, PlayerRef target, const Args&... args) {
-        SendEncoded(name, RpcTarget::Player, target.actorNumber, args...);
+        SendEncoded(name, RpcTarget::Player, target.actorNumber, RpcBuffering::History, args...);
     }
 
     // Registers a handler: any callable whose parameters are argument types (TypedArgs.h),
@@ -127,18 +141,20 @@ class NetworkView : public Component {
         NetworkObserved* observed;
     };
     template <typename... Args>
-    void SendEncoded(std::string_view name, RpcTarget target, int actor, const Args&... args) {
+    void SendEncoded(std::string_view name, RpcTarget target, int actor, RpcBuffering buffering,
+                     const Args&... args) {
         // A handler run locally may call again: each nesting level has its own buffer.
         Bytes& encoded = AcquireScratch();
         encoded.clear();
         ByteWriter w(encoded);
         netargs::WriteArgs(w, args...);
-        SendArgs(name, target, actor, encoded);
+        SendArgs(name, target, actor, buffering, encoded);
         ReleaseScratch();
     }
     Bytes& AcquireScratch();
     void ReleaseScratch();
-    void SendArgs(std::string_view name, RpcTarget target, int actor, const Bytes& args);
+    void SendArgs(std::string_view name, RpcTarget target, int actor, RpcBuffering buffering,
+                  const Bytes& args);
     NetworkClient& client() const;
 
     int32_t viewId_ = 0;

@@ -130,6 +130,7 @@ void RoomService::HandleMessage(Peer& peer, MsgKind kind, ByteReader& body) {
         case MsgKind::SetRoomProps:
         case MsgKind::SetPlayerProps:
         case MsgKind::SetRoomFlags:
+        case MsgKind::AskRaise:
         case MsgKind::Rpc:
         case MsgKind::Instantiate:
         case MsgKind::Destroy:
@@ -156,6 +157,9 @@ void RoomService::HandleMessage(Peer& peer, MsgKind kind, ByteReader& body) {
                     return;
                 case MsgKind::SetRoomFlags:
                     HandleSetRoomFlags(peer, body);
+                    return;
+                case MsgKind::AskRaise:
+                    HandleAskRaise(peer, body);
                     return;
                 case MsgKind::Rpc:
                     HandleRpc(peer, body);
@@ -367,6 +371,7 @@ std::optional<RoomService::RoomSnapshot> RoomService::FindRoom(std::string_view 
         s.masterActor = room->master;
         s.props = room->props;
         s.bufferedEvents = room->cache.size();
+        s.bufferedBytes = room->cacheBytes;
         for (const Member& m : room->members)
             s.actors.push_back(m.actor);
         return s;

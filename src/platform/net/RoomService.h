@@ -77,6 +77,7 @@ class RoomService {
         int masterActor = 0;
         PropertyTable props;
         size_t bufferedEvents = 0;
+        size_t bufferedBytes = 0;
         std::vector<int> actors;
     };
     std::optional<RoomSnapshot> FindRoom(std::string_view name) const;
@@ -99,6 +100,7 @@ class RoomService {
         bool creation;
         std::vector<int32_t> viewIds;  // a creation's views, or the one view of a call
         Bytes message;                 // framed, ready to append
+        std::string stateName;         // a call buffered as a state: its name; else empty
     };
     struct ViewEntry {
         int owner;  // 0: room object
@@ -122,6 +124,7 @@ class RoomService {
         int nextActor = 1;
         int master = 0;
         std::vector<CachedEvent> cache;
+        size_t cacheBytes = 0;  // of every cached message
         std::unordered_map<int32_t, ViewEntry> views;
         std::string level;
         double emptySince = -1;
@@ -168,6 +171,7 @@ class RoomService {
     void HandleSetRoomProps(Peer& peer, ByteReader& body);
     void HandleSetPlayerProps(Peer& peer, ByteReader& body);
     void HandleSetRoomFlags(Peer& peer, ByteReader& body);
+    void HandleAskRaise(Peer& peer, ByteReader& body);
     void HandleSetNickName(Peer& peer, ByteReader& body);
     void HandleLoadLevel(Peer& peer, ByteReader& body);
     void AddMember(Room& room, Peer& peer, bool created);
@@ -188,6 +192,11 @@ class RoomService {
     void HandleStreamBatch(Peer& peer, ByteReader& body);
     void RemoveCachedEventsOfLeaver(Room& room, int actor, std::vector<int32_t>& destroyedViews);
     void RemoveCachedEventsForViews(Room& room, const std::vector<int32_t>& viewIds);
+    // Adds to the room's buffer unless that would pass its total; false (logged) if not.
+    bool Buffer(Room& room, CachedEvent event);
+    static void RecountBuffer(Room& room);
+    // Property changes within the size caps, with the table they would make.
+    bool PropertiesFit(const PropertyTable& current, const PropertyTable& changes) const;
     int32_t serverTimeMs() const;
 
     Options options_;

@@ -17,10 +17,39 @@ bool InBlockOf(int32_t viewId, int actor) {
 }
 }  // namespace
 
+void RoomService::RecountBuffer(Room& room) {
+    room.cacheBytes = 0;
+    for (const CachedEvent& e : room.cache)
+        room.cacheBytes += e.message.size();
+}
+
+bool RoomService::Buffer(Room& room, CachedEvent event) {
+    // A state replaces the earlier states of that name on that view: a joiner needs only
+    // the latest, replayed where the latest was set.
+    auto replaces = [&](const CachedEvent& e) {
+        return !event.stateName.empty() && !e.creation && e.stateName == event.stateName &&
+               e.viewIds == event.viewIds;
+    };
+    size_t freed = 0;
+    for (const CachedEvent& e : room.cache)
+        freed += replaces(e) ? e.message.size() : 0;
+    if (room.cacheBytes - freed + event.message.size() > RoomLimits::kBufferBytes) {
+        log_.Write(LogLevel::Warning,
+                   fmt::format("room '{}': buffer full ({} bytes); a message of #{} not kept",
+                               LoggableName(room.name), room.cacheBytes, event.sender),
+                   0);
+        return false;
+    }
+    if (freed > 0) std::erase_if(room.cache, replaces);
+    room.cacheBytes = room.cacheBytes - freed + event.message.size();
+    room.cache.push_back(std::move(event));
+    return true;
+}
+
 void RoomService::HandleRpc(Peer& peer, ByteReader& body) {
     wire::Rpc msg;
     if (!wire::ReadBody(body, msg)) return;
-    if (msg.target >= kRpcTargetCount || msg.viewId <= 0) {
+    if (msg.target >= kRpcTargetCount || msg.viewId <= 0 || msg.buffering > 1) {
         log_.Write(LogLevel::Warning,
                    fmt::format("connection {}: remote call with target {} / view {} dropped",
                                peer.conn->id, msg.target, msg.viewId),
@@ -29,9 +58,39 @@ void RoomService::HandleRpc(Peer& peer, ByteReader& body) {
     }
     Room& room = *peer.room;
     const auto target = static_cast<RpcTarget>(msg.target);
+    auto refuse = [&](const std::string& why) {
+        const std::string text = fmt::format("remote call '{}' on view {} refused: {}",
+                                             LoggableName(msg.name), msg.viewId, why);
+        log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, text), 0);
+        SendFailure(peer, wire::Operation::RemoteCall, NetErrorCode::InvalidArgument, text);
+    };
+    if (msg.args.size > RoomLimits::kCallArgumentBytes) {
+        return refuse(fmt::format("{} bytes of arguments, more than {}", msg.args.size,
+                                  RoomLimits::kCallArgumentBytes));
+    }
     scratch_.clear();
     wire::AppendMessage(scratch_,
                         wire::RpcEvent{peer.actor, serverTimeMs(), msg.viewId, msg.name, msg.args});
+    // A buffered call is checked before it goes out, so that late joiners never see less
+    // than those who were there.
+    bool buffer = IsBuffered(target);
+    if (buffer && !IsSceneView(msg.viewId) && room.views.count(msg.viewId) == 0) {
+        // The object is gone (a call that crossed its destruction): nobody will need it.
+        buffer = false;
+    }
+    if (buffer && scratch_.size() > RoomLimits::kBufferedCallBytes) {
+        return refuse(fmt::format("{} bytes, more than the {} a buffered call may have",
+                                  scratch_.size(), RoomLimits::kBufferedCallBytes));
+    }
+    if (buffer) {
+        const bool state = msg.buffering == static_cast<uint8_t>(RpcBuffering::State);
+        CachedEvent event{peer.actor,
+                          false,
+                          {msg.viewId},
+                          scratch_,
+                          state ? std::string(msg.name) : std::string()};
+        if (!Buffer(room, std::move(event))) return refuse("the room's buffer is full");
+    }
     switch (target) {
         case RpcTarget::All:
         case RpcTarget::Others:
@@ -48,18 +107,15 @@ void RoomService::HandleRpc(Peer& peer, ByteReader& body) {
             const int actor = target == RpcTarget::MasterClient ? room.master : msg.targetActor;
             Member* m = FindMember(room, actor);
             if (m == nullptr) {
-                log_.Write(
-                    LogLevel::Info,
-                    fmt::format("remote call '{}' to absent player #{} dropped", msg.name, actor),
-                    0);
+                log_.Write(LogLevel::Info,
+                           fmt::format("remote call '{}' to absent player #{} dropped",
+                                       LoggableName(msg.name), actor),
+                           0);
                 break;
             }
             m->peer->reliable.insert(m->peer->reliable.end(), scratch_.begin(), scratch_.end());
             break;
         }
-    }
-    if (IsBuffered(target)) {
-        room.cache.push_back(CachedEvent{peer.actor, false, {msg.viewId}, scratch_});
     }
 }
 
@@ -68,25 +124,40 @@ void RoomService::HandleInstantiate(Peer& peer, ByteReader& body) {
     if (!wire::ReadBody(body, msg)) return;
     Room& room = *peer.room;
     auto refuse = [&](std::string_view why) {
-        log_.Write(
-            LogLevel::Warning,
-            fmt::format("creation of '{}' by #{} refused: {}", msg.templateName, peer.actor, why),
-            0);
+        const std::string text =
+            fmt::format("creation of '{}' refused: {}", LoggableName(msg.templateName), why);
+        log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, text), 0);
+        SendFailure(peer, wire::Operation::Create, NetErrorCode::InvalidArgument, text);
     };
     if (msg.viewIds.empty()) return refuse("no views");
+    if (msg.viewIds.size() > RoomLimits::kViewsPerObject) return refuse("too many views");
     if (msg.roomObject && room.master != peer.actor) return refuse("not the master client");
     for (int32_t id : msg.viewIds) {
         if (!InBlockOf(id, peer.actor)) return refuse("view id outside the creator's block");
         if (room.views.count(id) != 0) return refuse("view id in use");
     }
     const int owner = msg.roomObject ? 0 : peer.actor;
-    for (int32_t id : msg.viewIds)
-        room.views[id] = ViewEntry{owner, msg.roomObject};
+    const bool roomObject = msg.roomObject;
     scratch_.clear();
     std::vector<int32_t> ids = msg.viewIds;
+    const std::string templateName = msg.templateName;
     wire::AppendMessage(scratch_, wire::InstantiateEvent{peer.actor, std::move(msg)});
+    auto tell = [&](const std::string& why) {
+        const std::string text =
+            fmt::format("creation of '{}' refused: {}", LoggableName(templateName), why);
+        log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, text), 0);
+        SendFailure(peer, wire::Operation::Create, NetErrorCode::InvalidArgument, text);
+    };
+    if (scratch_.size() > RoomLimits::kCreationBytes) {
+        return tell(
+            fmt::format("{} bytes, more than {}", scratch_.size(), RoomLimits::kCreationBytes));
+    }
+    if (!Buffer(room, CachedEvent{owner, true, ids, scratch_, {}})) {
+        return tell("the room's buffer is full");
+    }
+    for (int32_t id : ids)
+        room.views[id] = ViewEntry{owner, roomObject};
     Broadcast(room, scratch_, &peer, true);
-    room.cache.push_back(CachedEvent{owner, true, std::move(ids), scratch_});
 }
 
 void RoomService::HandleDestroy(Peer& peer, ByteReader& body) {
@@ -109,7 +180,11 @@ void RoomService::HandleDestroy(Peer& peer, ByteReader& body) {
         scratch_.clear();
         wire::AppendMessage(scratch_, wire::DestroyEvent{msg.viewIds});
         Broadcast(room, scratch_, &peer, true);
-        room.cache.push_back(CachedEvent{0, false, msg.viewIds, scratch_});
+        if (!Buffer(room, CachedEvent{0, false, msg.viewIds, scratch_, {}})) {
+            SendFailure(peer, wire::Operation::Create, NetErrorCode::InvalidArgument,
+                        "the destroy of a scene view was not kept for late joiners: the "
+                        "room's buffer is full");
+        }
         return;
     }
     auto it = room.views.find(first);
@@ -145,6 +220,14 @@ void RoomService::HandleDestroy(Peer& peer, ByteReader& body) {
 void RoomService::HandleStreamBatch(Peer& peer, ByteReader& body) {
     wire::StreamBatch msg;
     if (!wire::ReadBody(body, msg)) return;
+    if (msg.entries.size > RoomLimits::kStreamBatchBytes) {
+        // States are sent again and again; one that is too large is dropped, once logged.
+        log_.Write(LogLevel::Warning,
+                   fmt::format("#{}: states of {} bytes dropped, more than {}", peer.actor,
+                               msg.entries.size, RoomLimits::kStreamBatchBytes),
+                   0);
+        return;
+    }
     // Receivers check per entry that the sender controls the view.
     scratch_.clear();
     wire::AppendMessage(scratch_, wire::StreamEvent{peer.actor, msg.entries});
@@ -165,6 +248,7 @@ void RoomService::RemoveCachedEventsOfLeaver(Room& room, int actor,
                std::find(destroyedViews.begin(), destroyedViews.end(), e.viewIds.front()) !=
                    destroyedViews.end();
     });
+    RecountBuffer(room);
 }
 
 void RoomService::RemoveCachedEventsForViews(Room& room, const std::vector<int32_t>& viewIds) {
@@ -173,6 +257,7 @@ void RoomService::RemoveCachedEventsForViews(Room& room, const std::vector<int32
             return std::find(viewIds.begin(), viewIds.end(), id) != viewIds.end();
         });
     });
+    RecountBuffer(room);
 }
 
 }  // namespace pinehunt

@@ -72,6 +72,12 @@ void RoomService::HandleCreateRoom(Peer& peer, ByteReader& body) {
     room->cleanupCacheOnLeave = (msg.flags & kCleanup) != 0;
     room->publishUserId = (msg.flags & kPublishUserId) != 0;
     room->emptyRoomTtl = msg.emptyRoomTtl;
+    if (!PropertiesFit(PropertyTable{}, msg.props)) {
+        WipeSecret(msg.joinSecret);
+        SendFailure(peer, Operation::CreateRoom, NetErrorCode::InvalidArgument,
+                    "Room properties too large");
+        return;
+    }
     room->props = std::move(msg.props);
     ApplyProperties(room->props, PropertyTable{});  // drops null values
     room->lobbyKeys = std::move(msg.lobbyKeys);
@@ -260,10 +266,45 @@ void RoomService::ApplyProperties(PropertyTable& target, const PropertyTable& ch
         target.Erase(k);
 }
 
+bool RoomService::PropertiesFit(const PropertyTable& current, const PropertyTable& changes) const {
+    Bytes encoded;
+    ByteWriter w(encoded);
+    WriteMapBody(w, changes);
+    if (encoded.size() > RoomLimits::kPropertyChangeBytes) return false;
+    PropertyTable after = current;
+    ApplyProperties(after, changes);
+    if (after.size() > RoomLimits::kPropertyKeys) return false;
+    encoded.clear();
+    WriteMapBody(w, after);
+    return encoded.size() <= RoomLimits::kPropertyTableBytes;
+}
+
+// The sender's cache took a refused change at once: the current values of the keys it
+// asked for put it right.
+static PropertyTable CurrentValuesOf(const PropertyTable& current, const PropertyTable& asked) {
+    PropertyTable values;
+    for (const auto& [key, value] : asked) {
+        const Value* have = current.Find(key);
+        values.Set(key, have != nullptr ? *have : Value());
+    }
+    return values;
+}
+
 void RoomService::HandleSetRoomProps(Peer& peer, ByteReader& body) {
     wire::SetRoomProps msg;
     if (!wire::ReadBody(body, msg)) return;
     Room& room = *peer.room;
+    const bool allowed = room.master == peer.actor;
+    if (!allowed || !PropertiesFit(room.props, msg.props)) {
+        const std::string why = allowed ? "Room properties not changed: the change is too large"
+                                        : "Room properties not changed: only the master client "
+                                          "sets them";
+        log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, why), 0);
+        SendFailure(peer, Operation::SetProperties, NetErrorCode::InvalidOperation, why);
+        if (!msg.hasExpected)
+            Send(peer, wire::RoomPropsChanged{CurrentValuesOf(room.props, msg.props)});
+        return;
+    }
     if (msg.hasExpected && !ExpectedValuesHold(room.props, msg.expected)) {
         SendFailure(peer, Operation::SetProperties, NetErrorCode::InvalidOperation,
                     "Room properties not changed: the expected values differ");
@@ -290,21 +331,62 @@ void RoomService::HandleSetPlayerProps(Peer& peer, ByteReader& body) {
                     fmt::format("Player #{} is not in the room", msg.actor));
         return;
     }
+    auto refuse = [&](wire::PropsRefusal reason) {
+        if (reason != wire::PropsRefusal::ExpectedDiffer) {
+            log_.Write(
+                LogLevel::Warning,
+                fmt::format("#{}: change of #{}'s properties refused ({})", peer.actor, msg.actor,
+                            reason == wire::PropsRefusal::NotAllowed ? "not allowed" : "too large"),
+                0);
+        }
+        Send(peer, wire::PlayerPropsRefused{msg.actor, msg.requestId, static_cast<uint8_t>(reason),
+                                            CurrentValuesOf(target->props, msg.props)});
+    };
+    // A player sets its own properties; the master client any player's.
+    if (msg.actor != peer.actor && room.master != peer.actor) {
+        return refuse(wire::PropsRefusal::NotAllowed);
+    }
+    if (!PropertiesFit(target->props, msg.props)) return refuse(wire::PropsRefusal::TooLarge);
     if (msg.hasExpected && !ExpectedValuesHold(target->props, msg.expected)) {
-        SendFailure(peer, Operation::SetProperties, NetErrorCode::InvalidOperation,
-                    "Player properties not changed: the expected values differ");
-        return;
+        return refuse(wire::PropsRefusal::ExpectedDiffer);
     }
     ApplyProperties(target->props, msg.props);
     scratch_.clear();
-    wire::AppendMessage(scratch_, wire::PlayerPropsChanged{msg.actor, std::move(msg.props)});
+    wire::AppendMessage(scratch_, wire::PlayerPropsChanged{msg.actor, std::move(msg.props),
+                                                           peer.actor, msg.requestId});
     Broadcast(room, scratch_, nullptr, true);
+}
+
+void RoomService::HandleAskRaise(Peer& peer, ByteReader& body) {
+    wire::AskRaise msg;
+    if (!wire::ReadBody(body, msg)) return;
+    Member* target = FindMember(*peer.room, msg.actor);
+    bool valid = target != nullptr && msg.actor != peer.actor && msg.deltas.size() > 0 &&
+                 PropertiesFit(PropertyTable{}, msg.deltas);
+    for (const auto& [key, delta] : msg.deltas)
+        valid = valid && delta.is<int32_t>();
+    if (!valid) {
+        log_.Write(LogLevel::Warning,
+                   fmt::format("#{}: a raise asked of #{} dropped", peer.actor, msg.actor), 0);
+        return;
+    }
+    // The raised player's client makes the raise: a player sets its own properties.
+    Send(*target->peer, wire::RaiseAsked{peer.actor, std::move(msg.deltas)});
 }
 
 void RoomService::HandleSetRoomFlags(Peer& peer, ByteReader& body) {
     wire::SetRoomFlags msg;
     if (!wire::ReadBody(body, msg)) return;
     Room& room = *peer.room;
+    const uint8_t flags =
+        static_cast<uint8_t>((room.isOpen ? kOpen : 0) | (room.isVisible ? kVisible : 0));
+    if (room.master != peer.actor) {
+        const std::string why = "The room was not closed or hidden: only the master client may";
+        log_.Write(LogLevel::Warning, fmt::format("#{}: {}", peer.actor, why), 0);
+        SendFailure(peer, Operation::RoomFlags, NetErrorCode::InvalidOperation, why);
+        Send(peer, wire::RoomFlagsChanged{flags});  // undoes the sender's own cache
+        return;
+    }
     if ((msg.mask & kOpen) != 0) room.isOpen = (msg.flags & kOpen) != 0;
     if ((msg.mask & kVisible) != 0) room.isVisible = (msg.flags & kVisible) != 0;
     room.lobbyDirty = true;

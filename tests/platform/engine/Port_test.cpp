@@ -30,7 +30,8 @@ class GreeterComponent : public Component, public Greeter {
 int MissingWarnings(Device& device) {
     int n = 0;
     for (const auto& e : device.log().entries())
-        if (e.level == LogLevel::Warning && e.message.find("no greeter") != std::string::npos) ++n;
+        if (e.level == LogLevel::Warning && e.message.find("no greeter") != std::string::npos)
+            n += e.repeats;
     return n;
 }
 

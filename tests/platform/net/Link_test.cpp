@@ -72,6 +72,24 @@ TEST(Link, TheSameSeedGivesTheSameDeliveries) {
     EXPECT_NE(run(7), run(8));
 }
 
+TEST(Link, ConditionsSetBeforeConnectingHoldForTheConnection) {
+    NetTestWorld w(2);
+    const LinkConditions slow =
+        testing::Make<LinkConditions>([](LinkConditions& o) { o.latency = 0.2; });
+    w.client(0).SetLinkConditions(slow);
+    w.Connect(0);
+    w.Connect(1);
+    w.Advance(3);  // a few pings
+    EXPECT_GE(w.client(0).ping(), 400) << "two ways of 200 ms";
+    EXPECT_LT(w.client(1).ping(), 100) << "the other phone's link is its own";
+    // And again after a reconnect.
+    w.On(0, [](NetworkClient& c) { return (c.Disconnect(), 0); });
+    ASSERT_TRUE(w.AdvanceUntil([&] { return w.client(0).state() == ClientState::Disconnected; }));
+    w.Connect(0);
+    w.Advance(3);
+    EXPECT_GE(w.client(0).ping(), 400);
+}
+
 TEST(Link, CallsArriveInOrderOverABadLink) {
     NetTestWorld w(2);
     w.CreateRoom(0, "r1");

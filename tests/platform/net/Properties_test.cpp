@@ -34,7 +34,7 @@ TEST_F(Properties, PlayerPropertiesReachEveryCacheAndFireTheCallbacks) {
     }
 }
 
-TEST_F(Properties, AnyClientMaySetAnotherPlayersProperties) {
+TEST_F(Properties, TheMasterMaySetAnotherPlayersProperties) {
     // The master credits a kill to c; c's own callback fires.
     w.On(0, [](NetworkClient& c) {
         return c.SetPlayerProperties(3, {{"Kills", 1}, {"KillGolem", 1}});
@@ -50,7 +50,7 @@ TEST_F(Properties, RoomPropertiesReachEveryCacheAndTheLobbySeesOnlyListedKeys) {
     world.Add("lobby");
     world.ConnectToLobby(3);
     world.Settle();
-    w.On(2, [](NetworkClient& c) {
+    w.On(0, [](NetworkClient& c) {
         return c.SetRoomProperties({{"GameMode", "IAMBIGFOOT"}, {"secretScore", 7}});
     });
     w.Settle();
@@ -67,7 +67,7 @@ TEST_F(Properties, RoomPropertiesReachEveryCacheAndTheLobbySeesOnlyListedKeys) {
 TEST_F(Properties, ANullValueRemovesTheKey) {
     w.On(0, [](NetworkClient& c) { return c.SetRoomProperties({{"a", 1}, {"b", 2}}); });
     w.Settle();
-    w.On(1, [](NetworkClient& c) { return c.SetRoomProperties({{"a", Value()}}); });
+    w.On(0, [](NetworkClient& c) { return c.SetRoomProperties({{"a", Value()}}); });
     w.Settle();
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(w.client(i).room()->customProperties(), (PropertyTable{{"b", 2}})) << i;
@@ -78,31 +78,35 @@ TEST_F(Properties, CompareAndSetAppliesOnlyWhenTheExpectedValuesHold) {
     w.On(0, [](NetworkClient& c) { return c.SetRoomProperties({{"round", 1}}); });
     w.Settle();
 
-    // Two clients race from the same expected value: exactly one wins.
+    // Two changes from the same expected value: exactly one is made.
     const PropertyTable expected{{"round", 1}};
-    w.On(1, [&](NetworkClient& c) { return c.SetRoomProperties({{"round", 2}}, &expected); });
-    w.On(2, [&](NetworkClient& c) { return c.SetRoomProperties({{"round", 3}}, &expected); });
+    w.On(0, [&](NetworkClient& c) { return c.SetRoomProperties({{"round", 2}}, &expected); });
+    w.On(0, [&](NetworkClient& c) { return c.SetRoomProperties({{"round", 3}}, &expected); });
     // With expected values the setter's cache waits for the service.
-    EXPECT_EQ(*w.client(1).room()->customProperties().Find("round"), Value(1));
+    EXPECT_EQ(*w.client(0).room()->customProperties().Find("round"), Value(1));
     w.Settle();
-    const Value winner = *w.client(0).room()->customProperties().Find("round");
-    ASSERT_TRUE(winner == Value(2) || winner == Value(3)) << winner.ToString();
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(*w.client(i).room()->customProperties().Find("round"), winner) << i;
+        EXPECT_EQ(*w.client(i).room()->customProperties().Find("round"), Value(2)) << i;
     }
-    const size_t loser = winner == Value(2) ? 2 : 1;
-    EXPECT_TRUE(w.device(loser).log().Contains("expected values differ", LogLevel::Warning));
-    EXPECT_FALSE(w.device(3 - loser).log().Contains("expected values differ", LogLevel::Warning));
+    EXPECT_TRUE(w.device(0).log().Contains("expected values differ", LogLevel::Warning));
+    w.device(0).log().Clear();
 
-    // The same for player properties; an expected "absent" is a null value.
+    // Player properties: the player itself and the master race from the same expected
+    // value; an expected "absent" is a null value. Exactly one wins.
     const PropertyTable absent{{"Team", Value()}};
-    w.On(1, [&](NetworkClient& c) { return c.SetPlayerProperties(1, {{"Team", "FPS"}}, &absent); });
-    w.Settle();
-    w.On(2, [&](NetworkClient& c) {
-        return c.SetPlayerProperties(1, {{"Team", "BIGFOOT"}}, &absent);
+    w.On(1, [&](NetworkClient& c) { return c.SetPlayerProperties(2, {{"Team", "FPS"}}, &absent); });
+    w.On(0, [&](NetworkClient& c) {
+        return c.SetPlayerProperties(2, {{"Team", "BIGFOOT"}}, &absent);
     });
     w.Settle();
-    EXPECT_EQ(*w.client(0).localPlayer()->customProperties.Find("Team"), Value("FPS"));
+    const Value winner = *w.client(2).room()->GetPlayer(2)->customProperties.Find("Team");
+    ASSERT_TRUE(winner == Value("FPS") || winner == Value("BIGFOOT")) << winner.ToString();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(*w.client(i).room()->GetPlayer(2)->customProperties.Find("Team"), winner) << i;
+    }
+    const size_t loser = winner == Value("FPS") ? 0 : 1;
+    EXPECT_TRUE(w.device(loser).log().Contains("expected values differ", LogLevel::Warning));
+    EXPECT_FALSE(w.device(1 - loser).log().Contains("expected values differ", LogLevel::Warning));
 }
 
 TEST_F(Properties, LocalOnlyWriteIsNotSent) {

@@ -160,7 +160,7 @@ TEST_F(Rpc, ArgumentsThatDoNotFitAreLoggedAndDropped) {
     int errors = 0;
     for (const LogEntry& e : w.device(2).log().entries()) {
         if (e.level == LogLevel::Error && e.message.find("do not fit") != std::string::npos)
-            ++errors;
+            errors += e.repeats;
     }
     EXPECT_EQ(errors, 3);
 }
