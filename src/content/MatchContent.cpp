@@ -2,6 +2,7 @@
 
 #include "content/BotContent.h"
 #include "content/CreatureContent.h"
+#include "content/FieldItemContent.h"
 #include "content/ForestMap.h"
 #include "content/MatchTemplates.h"
 #include "content/QuestContent.h"
@@ -35,6 +36,7 @@ GameManager& BuildMatchManager(World& world, const MatchManagerOptions& options)
     manager.wolfSpawn = Positions(map.wolfSpawn());
     manager.dearSpawn = Positions(map.dearSpawn());
     ApplyQuestContent(manager);
+    ApplyFieldItemContent(manager, world);
     // The population manager shares the manager's object (and its view).
     if (options.population) AddPopulation(object, map, *CreatureContent::Shared());
     return manager;
