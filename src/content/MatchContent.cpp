@@ -1,5 +1,6 @@
 #include "content/MatchContent.h"
 
+#include "content/BaitContent.h"
 #include "content/BotContent.h"
 #include "content/CreatureContent.h"
 #include "content/FieldItemContent.h"
@@ -46,6 +47,7 @@ void RegisterMatchContent(Device& device) {
     RegisterMatchTemplates(device);
     RegisterCreatureTemplates(device, *CreatureContent::Shared());
     RegisterBotTemplates(device);
+    RegisterBaitTemplate(device);
 }
 
 }  // namespace pinehunt
