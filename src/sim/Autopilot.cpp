@@ -66,6 +66,7 @@ void Autopilot::LateUpdate() {
 
 void Autopilot::Think() {
     LookAfterItself();
+    UseItems();
     NetworkPlayer* p = player();
     if (p == nullptr || p->body() == nullptr || p->body()->isDead()) return;
     ChooseTarget();

@@ -320,6 +320,7 @@ SimulationSummary MatchSimulation::Finish() {
         }
         const AutopilotStats& stats = Autopilot::DeviceStats();
         s.shots = stats.shots;
+        s.itemsUsed = stats.itemsUsed;
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
         summary.devices.push_back(s);

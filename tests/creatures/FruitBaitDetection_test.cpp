@@ -133,6 +133,10 @@ struct AttractionCase {
     bool lured;
 };
 
+void PrintTo(const AttractionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BaitAttraction : public ::testing::TestWithParam<AttractionCase> {};
 
 TEST_P(BaitAttraction, OnlyBigfootBearsAndWolvesTaggedFleshAreLured) {

@@ -24,6 +24,10 @@ struct BarCase {
     float scale;
 };
 
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HealthBarScale : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(HealthBarScale, GrowsWithTheDistanceUpToItsCap) {

@@ -17,6 +17,10 @@ struct PickupCase {
     Ref<Text> UIManager::*text;
 };
 
+void PrintTo(const PickupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FieldItemPickup : public ::testing::TestWithParam<PickupCase> {};
 
 TEST_P(FieldItemPickup, AtItsLimitAFurtherOneIsRefusedAndTheCountStays) {
