@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/CreatureContent.h"
 #include "creatures/FootStep.h"
 #include "creatures/FrontAttack.h"
 #include "creatures/GroundDetection.h"
@@ -223,6 +224,32 @@ TEST(FrontAttack, AWaveOverTheGroundLeavesCratersAlongItsPath) {
     d.Advance(1.2);
     EXPECT_FALSE(wave.waving());
     EXPECT_GE(wave.cratersMade(), 10) << "15 units at 15 per second, one every unit";
+}
+
+}  // namespace
+}  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+TEST(CreatureTemplates, EveryCreatureHasAFloatingHealthBarAndEveryAbilityAGroundWave) {
+    TestDevice d;
+    const CreatureContent& content = *CreatureContent::Shared();
+    RegisterCreatureTemplates(d.device(), content);
+    for (const CreatureTemplate& t : content.creatures) {
+        GameObject* o = Instantiate(t.templateName, Vector3(0), Math::Identity());
+        ASSERT_NE(o, nullptr) << t.templateName;
+        const HealthBarAI* bar = o->GetComponent<HealthBarAI>();
+        ASSERT_NE(bar, nullptr) << t.templateName;
+        EXPECT_FLOAT_EQ(bar->MaxUIScaleSize, 30);
+        ASSERT_TRUE(bar->canvas) << t.templateName;
+        EXPECT_EQ(bar->canvas->transform().parent(), &o->transform());
+    }
+    for (const AbilityEffectTemplate& a : content.abilities) {
+        GameObject* effect = Instantiate(a.name, Vector3(0), Math::Identity());
+        ASSERT_NE(effect, nullptr) << a.name;
+        EXPECT_NE(effect->GetComponent<FrontAttack>(), nullptr) << a.name;
+    }
 }
 
 }  // namespace
