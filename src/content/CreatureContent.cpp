@@ -8,6 +8,8 @@
 #include <set>
 
 #include "content/ForestMap.h"
+#include "creatures/FrontAttack.h"
+#include "creatures/HealthBarAI.h"
 #include "creatures/PlacedTrap.h"
 #include "match/AIManager.h"
 #include "match/GameManager.h"
@@ -213,6 +215,9 @@ std::shared_ptr<const CreatureContent> CreatureContent::Shared() {
 
 // --- Templates -------------------------------------------------------------------------------
 
+// Beyond this distance a creature's health bar stops growing on screen.
+constexpr float kHealthBarMaxScaleDistance = 30;
+
 GameObject& BuildCreature(World& world, const CreatureTemplate& t) {
     GameObject& o = world.Create(t.templateName);
     o.setTag("Flesh");
@@ -274,6 +279,16 @@ GameObject& BuildCreature(World& world, const CreatureTemplate& t) {
     h.deathEvents = t.deathEvents;
     h.tutorialStep = t.tutorialStep;
     h.ObjectToDisableOnDeath = {Ref<GameObject>(bar), Ref<GameObject>(indicator)};
+
+    HealthBarAI& floating = o.AddComponent<HealthBarAI>();
+    floating.canvas = bar;
+    floating.MaxUIScaleSize = kHealthBarMaxScaleDistance;
+    floating.bigFootMainHealthImage = image;
+    // A ranged ability whose effect carries a ground wave starts it toward the target.
+    c.onAbilityEffectSpawned.AddListener([](GameObject& effect, Vector3 targetPoint) {
+        if (FrontAttack* wave = effect.GetComponent<FrontAttack>())
+            wave->PrepeareAttack(targetPoint);
+    });
     return o;
 }
 
@@ -287,6 +302,7 @@ void RegisterCreatureTemplates(Device& device, const CreatureContent& content) {
     for (const AbilityEffectTemplate& ability : content.abilities) {
         templates.Register(ability.name, [ability](World& world) -> GameObject& {
             GameObject& effect = world.Create(ability.name);
+            effect.AddComponent<FrontAttack>();
             world.Destroy(effect, ability.lifetime);
             return effect;
         });

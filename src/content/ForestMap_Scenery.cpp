@@ -1,6 +1,8 @@
 // The forest as objects of a device's world: terrain, obstacles and trigger volumes.
 
 #include "content/ForestMap.h"
+#include "creatures/SafeZone.h"
+#include "creatures/TriggerMonstersZone.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
@@ -27,12 +29,13 @@ T& StaticCollider(GameObject& o, Args&&... args) {
     return c;
 }
 
-void Volume(World& world, const MapVolume& v) {
+GameObject& Volume(World& world, const MapVolume& v) {
     GameObject& o = world.Create(v.name);
     o.transform().setPosition(v.center);
     o.setLayer(Layers::Volumes);
     auto& box = StaticCollider<BoxCollider>(o, v.size);
     box.setTrigger(true);
+    return o;
 }
 
 }  // namespace
@@ -69,15 +72,22 @@ GameObject& ForestMap::BuildScenery(World& world) const {
         }
     }
 
-    for (const MonsterRegion& r : regions_)
-        Volume(world, r.volume);
+    for (const MonsterRegion& r : regions_) {
+        GameObject& region = Volume(world, r.volume);
+        TriggerMonstersZone& zone = region.AddComponent<TriggerMonstersZone>();
+        zone.MonsterName = r.MonsterName;
+        // The boundary effect a player outside the region sees.
+        zone.effect = Child(world, region, "RegionEffect", r.volume.center, Math::Identity(),
+                            Layers::Default);
+        zone.effect->SetActive(false);
+    }
     for (const MapVolume& z : safeZones_) {
         MapVolume named = z;
         named.name = "SafeZone " + z.name;
-        Volume(world, named);
+        Volume(world, named).AddComponent<SafeZone>();
     }
     for (const MapHouse& h : houses_)
-        Volume(world, h.boundary);
+        Volume(world, h.boundary).AddComponent<HouseBoundary>();
     Volume(world, homeArea_);
     Volume(world, tutorial_.moveTarget);
     return root;

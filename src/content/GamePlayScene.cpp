@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include <functional>
 #include <string>
 
 #include "content/ControlsContent.h"
@@ -8,6 +9,7 @@
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
 #include "match/GameManager.h"
+#include "match/PowerButton.h"
 #include "match/UIManager.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
@@ -105,6 +107,36 @@ void OnManager(Button& button, Fn fn) {
     });
 }
 
+// The goggle power: a fill image over the button and the radar shown while it is on.
+void BuildGoggleButton(World& world, Button& button) {
+    GameObject& object = button.gameObject();
+    Image& fill = Child(world, object, "filler").AddComponent<Image>();
+    fill.sprite = "hud_goggle_fill";
+    fill.type = ImageType::Filled;
+    fill.setFillAmount(0);
+    PowerButton& power = object.AddComponent<PowerButton>();
+    power.filler = fill;
+    power.thisButton = button;
+    power.radar = Child(world, object, "radar", false);
+    button.onClick.AddListener([&power] { power.UsePower(); });
+}
+
+void OnClick(const Ref<GameObject>& object, std::function<void(GameManager&)> fn) {
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (button != nullptr) OnManager(*button, std::move(fn));
+}
+
+// The field-item buttons of the HUD.
+void BindFieldItemButtons(UIManager& hud) {
+    OnClick(hud.buttonMedkit, [](GameManager& m) { m.AddHealth(); });
+    OnClick(hud.buttonEnableTrapPlacement, [](GameManager& m) { m.SetPlayerTrapControl(true); });
+    OnClick(hud.buttonSwitchBackfromTrap, [](GameManager& m) { m.SetPlayerTrapControl(false); });
+    OnClick(hud.placeTrapButton, [](GameManager& m) { m.SpawnTrap(); });
+    OnClick(hud.buttonEnableBaitPlacement, [](GameManager& m) { m.SetPlayerBaitControl(true); });
+    OnClick(hud.buttonSwitchBackfromBait, [](GameManager& m) { m.SetPlayerBaitControl(false); });
+    OnClick(hud.placeBaitButton, [](GameManager& m) { m.SpawnBait(); });
+}
+
 // Returns the pause button, which opens the pause panel built with the end panels.
 Button& BuildControls(World& world, GameObject& hudRoot, UIManager& hud) {
     GameObject& controls = Child(world, hudRoot, kControls);
@@ -128,8 +160,9 @@ Button& BuildControls(World& world, GameObject& hudRoot, UIManager& hud) {
         ButtonWithCaption(world, controls, "buttonSwitchBackfromBait", "BACK", false).gameObject();
     hud.placeBaitButton =
         ButtonWithCaption(world, controls, "placeBaitButton", "PLACE", false).gameObject();
-    hud.goggleButtton =
-        ButtonWithCaption(world, controls, "goggleButtton", "GOGGLES", false).gameObject();
+    Button& goggles = ButtonWithCaption(world, controls, "goggleButtton", "GOGGLES", false);
+    hud.goggleButtton = goggles.gameObject();
+    BuildGoggleButton(world, goggles);
     hud.weaponPickUpButtton =
         ButtonWithCaption(world, controls, "weaponPickUpButtton", "PICK UP", false).gameObject();
     hud.WatchAdsToUnlockGunBtn =
@@ -158,6 +191,8 @@ Button& BuildControls(World& world, GameObject& hudRoot, UIManager& hud) {
     Button& coinAmmo = ButtonWithCaption(world, controls, "coinButtonWeapon", "AMMO 2000");
     OnManager(coinAmmo, [](GameManager& m) { m.coinPurchase("Ammo"); });
     hud.coinButtonWeapon = coinAmmo.gameObject();
+
+    BindFieldItemButtons(hud);
 
     Button& pause = ButtonWithCaption(world, controls, kPauseButton, "II");
     pause.onClick.AddListener([&hud] { hud.GamePaused(true); });

@@ -1,8 +1,10 @@
 #include "content/MatchContent.h"
 
+#include "content/BaitContent.h"
 #include "content/BotContent.h"
 #include "content/CombatContent.h"
 #include "content/CreatureContent.h"
+#include "content/FieldItemContent.h"
 #include "content/ForestMap.h"
 #include "content/MatchTemplates.h"
 #include "content/QuestContent.h"
@@ -36,6 +38,7 @@ GameManager& BuildMatchManager(World& world, const MatchManagerOptions& options)
     manager.wolfSpawn = Positions(map.wolfSpawn());
     manager.dearSpawn = Positions(map.dearSpawn());
     ApplyQuestContent(manager);
+    ApplyFieldItemContent(manager, world);
     // The population manager shares the manager's object (and its view).
     if (options.population) AddPopulation(object, map, *CreatureContent::Shared());
     return manager;
@@ -46,6 +49,7 @@ void RegisterMatchContent(Device& device) {
     RegisterCombatTemplates(device);
     RegisterCreatureTemplates(device, *CreatureContent::Shared());
     RegisterBotTemplates(device);
+    RegisterBaitTemplate(device);
 }
 
 }  // namespace pinehunt

@@ -8,11 +8,14 @@
 #include "content/WeaponsContent.h"
 #include "creatures/HunterTarget.h"
 #include "match/DropState.h"
+#include "match/ItemPlacement.h"
 #include "match/NetworkPlayer.h"
 #include "match/NetworkPlayerParent.h"
+#include "match/NightVisionFilter.h"
 #include "match/PlayerNameTag.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/Camera.h"
+#include "platform/engine/media/Renderer.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/kits/player/FirstPersonBody.h"
 #include "platform/kits/player/ShotRay.h"
@@ -42,6 +45,26 @@ void AddHunterCapsule(GameObject& object) {
     capsule.setHeight(1.8f);
     capsule.setCenter(Vector3(0, 0.9f, 0));
     capsule.setKinematic(true);
+}
+
+// The placement previews in front of the body and the crosshair of the first-person view.
+void AddItemPlacement(World& world, GameObject& body, GameObject& camera, GameObject& weapons) {
+    ItemPlacement& placement = body.AddComponent<ItemPlacement>();
+    placement.weaponController = weapons;
+    GameObject& drop = Child(world, body, "itemDropPosition", true);
+    drop.transform().setLocalPosition(Vector3(0, 0, 1.5f));
+    placement.itemDropPosition = drop;
+    placement.placeableImage = Child(world, camera, "placeableImage", false);
+    placement.notPlaceableImage = Child(world, camera, "notPlaceableImage", false);
+    GameObject& trap = Child(world, drop, "trapPlacer", false);
+    trap.AddComponent<Renderer>().setSharedMaterials({MakeMaterial("trap_preview")});
+    placement.trapPlacer = trap;
+    placement.trapPlacerMats = trap.GetComponent<Renderer>()->sharedMaterials();
+    GameObject& bait = Child(world, drop, "baitPlacer", false);
+    bait.AddComponent<Renderer>().setSharedMaterials({MakeMaterial("bait_preview")});
+    placement.baitPlacer = bait;
+    placement.baitPlacerMats = bait.GetComponent<Renderer>()->sharedMaterials();
+    placement.playerCrosshair = Child(world, camera, "playerCrosshair", true);
 }
 
 GameObject& BuildPlayer1(World& world) {
@@ -84,7 +107,11 @@ GameObject& BuildPlayer1(World& world) {
     player.mainCamera = camera;
     player.skybox = Child(world, root, "Skybox", false);
     player.NightLight = Child(world, root, "NightLight", false);
-    player.playerEffect = Child(world, camera, "NightVisionFilter", false);
+    GameObject& filter = Child(world, camera, "NightVisionFilter", false);
+    filter.AddComponent<NightVisionFilter>();
+    player.playerEffect = filter;
+    root.AddComponent<GoggleFade>().filterObject = filter;
+    AddItemPlacement(world, bodyObject, camera, weaponsObject);
 
     GameObject& models = Child(world, root, "CharacterModels", true);
     for (int i = 0; i < kCharacterModels; ++i) {

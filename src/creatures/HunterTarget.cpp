@@ -33,7 +33,7 @@ bool HunterTarget::IsInvisibleTo(const CreatureAI& creature) const {
     const NetworkPlayer* player = avatar();
     if (player == nullptr) return true;
     if (player->isInvisible) return true;
-    if (const FirstPersonBody* body = player->body(); body != nullptr && body->isInvisible) {
+    if (const FirstPersonBody* body = player->body(); body != nullptr && body->IsHidden()) {
         return true;
     }
     const std::string& name = creature.AIName;

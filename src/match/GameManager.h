@@ -48,8 +48,10 @@
 
 namespace pinehunt {
 
+class AudioSource;
 class Camera;
 class CreatureAI;
+class FirstPersonBody;
 class GameObject;
 class NetworkPlayer;
 class NetworkView;
@@ -99,7 +101,15 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     int32_t weaponCamo0 = -1;
     int32_t weaponCamo1 = -1;
 
-    // --- Carried field items (used by the field items; counted per match) ---------------
+    // --- Carried field items (GameManager_Items.cpp; counted per match) -----------------
+    // Carrying limits (set with the scene).
+    int32_t maxHealthkit = 0;
+    int32_t maxTraps = 0;
+    int32_t maxBait = 0;
+    int32_t maxHungerItem = 0;
+    int32_t maxThirstItem = 0;
+    // Switched on while the goggles are on.
+    Ref<Camera> HeighlightCamera;
     int32_t healthkitInHand = 0;
     int32_t trapInHand = 0;
     int32_t baitInHand = 0;
@@ -107,6 +117,13 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     int32_t thirstItemInHand = 0;
     // The stored render camera (CameraRendered).
     Ref<Camera> cameraRender;
+    Ref<AudioSource> okButtonSound;
+    Ref<AudioSource> backButtonSound;
+    Ref<AudioSource> hungerItemUseSound;
+    Ref<AudioSource> thirstItemUseSound;
+    Ref<AudioSource> medkitUseSound;
+    Ref<AudioSource> trapPlacementSound;
+    Ref<AudioSource> mapOpenSound;
 
     // --- Notifications (HUD objects of the match scene) ---------------------------------
     std::vector<Ref<Text>> SideNoticification;  // side-message slots
@@ -243,6 +260,39 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     void AddCoinsToAllPlayers(int amount);
     void UpdateCoinTextMessage(const std::string& str);
 
+    // --- Field items and goggles (GameManager_Items.cpp) --------------------------------
+    // Every use needs the local avatar with a living body: with nothing carried, nothing to
+    // heal or a dead body, an action does nothing and shows nothing.
+    //
+    // Pickups and purchases: below the limit the count rises by 1, its HUD text shows it,
+    // and true; at the limit false. PickupGoggle shows the goggle button (false when shown).
+    bool PickupTraps();
+    bool PickupBait();
+    bool PickUpHealthKit();
+    bool PickupHungerItem();
+    bool PickupThirstItem();
+    bool PickupGoggle();
+    // Heals 100 when the local body is below its maximum; false otherwise.
+    bool MeatPickupHeal();
+    // A medical kit: -1 kit and HealPlayer(100), unless at full health.
+    void AddHealth();
+    // Eats / drinks: -1 item, the sound, every copy of the body loses its hunger / thirst,
+    // tutorial step 5 / 6. Nothing without hunger / thirst points or when not used.
+    void UseHungerItem();
+    void UseThirstItem();
+    // Enter (true) or leave (false) placement on the local body's ItemPlacement.
+    void SetPlayerTrapControl(bool value);
+    void SetPlayerBaitControl(bool value);
+    // Places one trap / bait ("RPC_SpawnTrap" / "RPC_SpawnBait"; the master creates the room
+    // object); with none left the placement mode is left.
+    void SpawnTrap();
+    void SpawnBait();
+    // Goggles on / off: the highlight camera, the other teams' avatar highlights (all of
+    // them hidden when off), the local filter's fade.
+    void UseGoggle(bool status);
+    // Field items used by the local player in this match (the autopilot's summary).
+    int32_t fieldItemsUsed = 0;
+
     // --- Notifications, ads, analytics (GameManager_Notifications.cpp) ------------------
     void ShowSideNoticification(const std::string& message, Color textColor);
     void ShowSideNoticification(const std::string& message);
@@ -309,6 +359,8 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     int CountMainMonsterDeath(CreatureAI& creature);
     void ApplyCamouflage(Weapon& weapon, std::optional<int> camo);
     WeaponSet* LocalWeapons() const;
+    // The local avatar's body when it is alive; null otherwise.
+    FirstPersonBody* LivingLocalBody() const;
 
     std::optional<size_t> ChooseSpawnPoint(bool sequencial);
     bool AdManagerExists() const;

@@ -129,6 +129,7 @@ void Autopilot::Update() {
 void Autopilot::Think() {
     sightBlocked_ = false;  // look again
     LookAfterItself();
+    UseItems();
     NetworkPlayer* p = player();
     if (p == nullptr || p->body() == nullptr || p->body()->isDead()) return;
     ChooseTarget();

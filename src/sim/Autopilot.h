@@ -30,6 +30,7 @@ struct AutopilotStats {
     int revives = 0;
     int purchases = 0;
     int64_t coinsSpent = 0;  // on revives, heals and ammunition
+    int itemsUsed = 0;       // field items and goggle powers used (Autopilot_Items.cpp)
 };
 
 class Autopilot : public Component {
@@ -60,6 +61,10 @@ class Autopilot : public Component {
     void AimAndFire();
     void LookAfterItself();
     void Buy(const char* purchase);
+    // Uses what it carries: food and drink when half hungry or thirsty, a medical kit
+    // below `healBelow`, a trap when a monster is near, bait near a hunted animal, the
+    // goggles whenever their button is usable. Through the HUD's buttons where it has one.
+    void UseItems();
     NetworkPlayer* player() const;
     Vector3 BodyPosition() const;
 

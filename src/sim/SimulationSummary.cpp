@@ -117,6 +117,7 @@ std::string SimulationSummary::ToJson() const {
         o["deaths"] = d.deaths;
         o["revives"] = d.revives;
         o["shots"] = d.shots;
+        o["itemsUsed"] = d.itemsUsed;
         o["questsCompleted"] = d.questsCompleted;
         o["summary"] = {
             {"monsters", d.summaryMonsters},       {"monsterCoins", d.summaryMonsterCoins},

@@ -25,6 +25,7 @@ struct DeviceSummary {
     int deaths = 0;
     int revives = 0;
     int shots = 0;
+    int itemsUsed = 0;  // field items and goggle powers
     int questsCompleted = 0;
     // The menu summary of the match (what the summary panel counted).
     int summaryMonsters = 0;

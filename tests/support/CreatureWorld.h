@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BaitContent.h"
 #include "content/CreatureContent.h"
 #include "content/GamePlayScene.h"
 #include "creatures/BigfootHandler.h"
@@ -99,6 +100,7 @@ class CreatureWorld {
         d.Service<NavWorld>().SetNavMesh(WideFloor());
         NetworkClient::Of(d).automaticallySyncScene = true;
         RegisterCreatureTemplates(d, *CreatureContent::Shared());
+        RegisterBaitTemplate(d);
         RegisterHunterAvatar(d);
         RegisterStandIns(d);
         d.scenes().Register(kCreatureMatchScene, 5, [this](World& w) { BuildMatch(w); });

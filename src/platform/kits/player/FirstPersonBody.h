@@ -33,6 +33,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/media/AudioClip.h"
 #include "platform/kits/player/BodyGameHooks.h"
+#include "platform/kits/player/InvisibilityReasons.h"
 
 namespace pinehunt {
 
@@ -58,6 +59,11 @@ class FirstPersonBody : public Component {
     bool invulnerable = false;
     // Creatures' target search passes the player over (safe areas, tutorial, dead players).
     bool isInvisible = false;
+    // The named reasons that hide the player besides `isInvisible` (lures, safe zones, the
+    // tutorial). Each holder releases only its own reason.
+    InvisibilityReasons hiddenBy;
+    // Hidden from creatures: the flag or any held reason.
+    bool IsHidden() const { return isInvisible || hiddenBy.Any(); }
 
     // Death sounds and the character the body belongs to (chooses between the two).
     AudioClip deathSound;

@@ -1,0 +1,16 @@
+#include "match/GameplayTutorialPort.h"
+
+#include "profile/Constants.h"
+
+namespace pinehunt {
+
+bool TutorialHuntRuns() {
+    return gameplayTutorialPort.Bound() && !Constants::IsGameplayTutorialComplete();
+}
+
+void ReportTutorialStep(float delay, int step) {
+    if (!TutorialHuntRuns()) return;
+    gameplayTutorialPort.Get().NextTutorial(delay, step);
+}
+
+}  // namespace pinehunt

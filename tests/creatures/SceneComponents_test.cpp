@@ -1,0 +1,256 @@
+// The small scene components: health bars, footprints, timed deactivation, trigger and
+// animation events, ground snapping and the ground wave.
+
+#include <gtest/gtest.h>
+
+#include "content/CreatureContent.h"
+#include "creatures/FootStep.h"
+#include "creatures/FrontAttack.h"
+#include "creatures/GroundDetection.h"
+#include "creatures/HealthBarAI.h"
+#include "creatures/TriggerEvents.h"
+#include "platform/engine/media/Camera.h"
+#include "platform/engine/media/Renderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "support/TestDevice.h"
+
+namespace pinehunt::testing {
+namespace {
+
+struct BarCase {
+    const char* name;
+    float distance;
+    float maxSize;
+    float scale;
+};
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HealthBarScale : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(HealthBarScale, GrowsWithTheDistanceUpToItsCap) {
+    const BarCase& c = GetParam();
+    TestDevice d;
+    GameObject& cam = d.world().Create("cam");
+    cam.setTag("MainCamera");
+    cam.AddComponent<Camera>();
+    GameObject& creature = d.world().Create("creature");
+    creature.transform().setPosition({0, 0, c.distance});
+    GameObject& canvas = d.world().Create("canvas");
+    canvas.transform().SetParent(&creature.transform(), false);
+    HealthBarAI& bar = creature.AddComponent<HealthBarAI>();
+    bar.canvas = canvas;
+    bar.MaxUIScaleSize = c.maxSize;
+    d.Frame();
+    EXPECT_NEAR(canvas.transform().localScale().x, c.scale, 1e-4f);
+    EXPECT_NEAR(glm::dot(canvas.transform().forward(), cam.transform().forward()), 1, 1e-4f)
+        << "faces the way the camera looks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, HealthBarScale,
+                         ::testing::Values(BarCase{"Far", 40, 30, 2.55f},
+                                           BarCase{"Near", 10, 30, 0.85f},
+                                           BarCase{"AtTheCap", 30, 30, 2.55f}),
+                         [](const ::testing::TestParamInfo<BarCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(FootStep, AChainOfFourLightsStepsZeroToThreeAndAroundEveryThreeSeconds) {
+    TestDevice d;
+    FootStepManager& textures = d.world().Create("textures").AddComponent<FootStepManager>();
+    textures.enableFootStepTexture = "lit";
+    textures.disableFootStepTexture = "dark";
+    GameObject& path = d.world().Create("path");
+    path.SetActive(false);
+    FootStep& steps = path.AddComponent<FootStep>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject& print = d.world().Create("print" + std::to_string(i));
+        Renderer& r = print.AddComponent<Renderer>();
+        r.setSharedMaterials({MakeMaterial("footprint")});
+        GameObject& glow = d.world().Create("glow");
+        glow.transform().SetParent(&print.transform(), false);
+        glow.SetActive(false);
+        steps.renderers.push_back(r);
+    }
+    auto lit = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 4; ++i) {
+            Renderer& r = *steps.renderers[static_cast<size_t>(i)];
+            if (r.material()->mainTexture == "lit" &&
+                r.transform().GetChild(0)->gameObject().activeSelf())
+                on.push_back(i);
+        }
+        return on;
+    };
+    path.SetActive(true);
+    std::vector<int> seen{steps.footStepIndex};
+    EXPECT_EQ(lit(), std::vector<int>{0});
+    for (int i = 0; i < 4; ++i) {
+        d.Advance(3);
+        seen.push_back(steps.footStepIndex);
+        EXPECT_EQ(lit(), std::vector<int>{steps.footStepIndex});
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 0}));
+    steps.setEnabled(false);
+    d.Advance(6.5);
+    EXPECT_EQ(steps.footStepIndex, 0) << "disabled: the timer stopped";
+}
+
+TEST(DisableObject, DeactivatesAfterItsSecondsAndADisabledOneStaysOn) {
+    TestDevice d;
+    GameObject& o = d.world().Create("flash");
+    DisableObject& timer = o.AddComponent<DisableObject>();
+    timer.seconds = 2;
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    d.Advance(1.9);
+    EXPECT_TRUE(o.activeSelf());
+    d.Advance(0.2);
+    EXPECT_FALSE(o.activeSelf());
+
+    o.SetActive(true);
+    timer.setEnabled(false);
+    d.Advance(3);
+    EXPECT_TRUE(o.activeSelf()) << "the pending deactivation was cancelled";
+}
+
+TEST(ColliderTriggerEvent, RaisesItsEventsOnlyForAllowedTags) {
+    TestDevice d;
+    GameObject& zone = d.world().Create("zone");
+    zone.AddComponent<SphereCollider>(3.0f).setTrigger(true);
+    ColliderTriggerEvent& events = zone.AddComponent<ColliderTriggerEvent>();
+    events.AllowedTags = {"Player"};
+    std::vector<std::string> log;
+    events.TriggerEnter.AddListener(
+        [&](Collider& c) { log.push_back("in " + c.gameObject().name()); });
+    events.TriggerExit.AddListener(
+        [&](Collider& c) { log.push_back("out " + c.gameObject().name()); });
+    GameObject& player = d.world().Create("hunter");
+    player.setTag("Player");
+    player.transform().setPosition({20, 0, 0});
+    player.AddComponent<SphereCollider>(0.5f).setKinematic(true);
+    GameObject& other = d.world().Create("pig");
+    other.setTag("Flesh");
+    other.transform().setPosition({20, 0, 0});
+    other.AddComponent<SphereCollider>(0.5f).setKinematic(true);
+    d.Frames(2);
+    player.transform().setPosition({0, 0, 0});
+    other.transform().setPosition({0, 0, 0});
+    d.Frames(3);
+    player.transform().setPosition({20, 0, 0});
+    other.transform().setPosition({20, 0, 0});
+    d.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"in hunter", "out hunter"}));
+}
+
+TEST(AnimationEvent, RaisesTheIndexedEventOnlyWhenInUse) {
+    TestDevice d;
+    AnimationEvent& events = d.world().Create("anim").AddComponent<AnimationEvent>();
+    events.animationEvent.resize(2);
+    int raised = 0;
+    events.animationEvent[1].AddListener([&] { ++raised; });
+    events.InvokeEvent(1);
+    events.InvokeEvent(5);  // no such event: logged, nothing raised
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(d->log().Contains("no animation event 5", LogLevel::Warning));
+    events.useAnimationEvent = false;
+    events.InvokeEvent(1);
+    EXPECT_EQ(raised, 1);
+}
+
+std::shared_ptr<const HeightGrid> FlatGround(float height) {
+    auto g = std::make_shared<HeightGrid>();
+    g->columns = 3;
+    g->rows = 3;
+    g->originX = -50;
+    g->originZ = -50;
+    g->spacing = 50;
+    g->heights.assign(9, height);
+    return g;
+}
+
+TEST(GroundDetection, SnapsOntoTheTerrainWhenCreatedAndEachFrameWhenAsked) {
+    TestDevice d;
+    d.world().Create("terrain").AddComponent<TerrainCollider>(FlatGround(2));
+    d.Frame();
+    GameObject& o = d.world().Create("rock");
+    o.SetActive(false);
+    o.transform().setPosition({1, 5, 1});
+    GroundDetection& snap = o.AddComponent<GroundDetection>();
+    o.SetActive(true);
+    EXPECT_NEAR(o.transform().position().y, 2, 1e-3f);
+    snap.SetPositionOnUpdate = true;
+    o.transform().setPosition({1, 4, 1});
+    d.Frame();
+    EXPECT_NEAR(o.transform().position().y, 2, 1e-3f);
+}
+
+TEST(FrontAttack, AWaveWhoseCraterRaysMissDoesNotSpinAtTimeScaleZeroAndEndsLater) {
+    TestDevice d;
+    d.world().Create("terrain").AddComponent<TerrainCollider>(FlatGround(0));
+    d->templates().Register("crater", [](World& w) -> GameObject& { return w.Create("crater"); });
+    d.Frame();
+    GameObject& effect = d.world().Create("wave");
+    FrontAttack& wave = effect.AddComponent<FrontAttack>();
+    wave.craterTemplate = "crater";
+    wave.spawnDuration = 1;
+    wave.spawnRate = 0.5f;
+    // Aimed off the terrain: every crater ray misses.
+    effect.transform().setPosition({200, 0, 200});
+    Time::setTimeScale(0);
+    wave.PrepeareAttack({260, 0, 200});
+    d.Frames(5);  // returns: a miss waits for the next frame
+    EXPECT_TRUE(wave.waving());
+    Time::setTimeScale(1);
+    d.Advance(1.2);
+    EXPECT_FALSE(wave.waving()) << "the wave ended";
+    EXPECT_EQ(wave.cratersMade(), 0);
+}
+
+TEST(FrontAttack, AWaveOverTheGroundLeavesCratersAlongItsPath) {
+    TestDevice d;
+    d.world().Create("terrain").AddComponent<TerrainCollider>(FlatGround(1));
+    d->templates().Register("crater", [](World& w) -> GameObject& { return w.Create("crater"); });
+    d.Frame();
+    GameObject& effect = d.world().Create("wave");
+    FrontAttack& wave = effect.AddComponent<FrontAttack>();
+    wave.craterTemplate = "crater";
+    wave.spawnRate = 1;
+    wave.spawnDuration = 1;
+    wave.PrepeareAttack({0, 0, 30});
+    d.Advance(1.2);
+    EXPECT_FALSE(wave.waving());
+    EXPECT_GE(wave.cratersMade(), 10) << "15 units at 15 per second, one every unit";
+}
+
+}  // namespace
+}  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+TEST(CreatureTemplates, EveryCreatureHasAFloatingHealthBarAndEveryAbilityAGroundWave) {
+    TestDevice d;
+    const CreatureContent& content = *CreatureContent::Shared();
+    RegisterCreatureTemplates(d.device(), content);
+    for (const CreatureTemplate& t : content.creatures) {
+        GameObject* o = Instantiate(t.templateName, Vector3(0), Math::Identity());
+        ASSERT_NE(o, nullptr) << t.templateName;
+        const HealthBarAI* bar = o->GetComponent<HealthBarAI>();
+        ASSERT_NE(bar, nullptr) << t.templateName;
+        EXPECT_FLOAT_EQ(bar->MaxUIScaleSize, 30);
+        ASSERT_TRUE(bar->canvas) << t.templateName;
+        EXPECT_EQ(bar->canvas->transform().parent(), &o->transform());
+    }
+    for (const AbilityEffectTemplate& a : content.abilities) {
+        GameObject* effect = Instantiate(a.name, Vector3(0), Math::Identity());
+        ASSERT_NE(effect, nullptr) << a.name;
+        EXPECT_NE(effect->GetComponent<FrontAttack>(), nullptr) << a.name;
+    }
+}
+
+}  // namespace
+}  // namespace pinehunt::testing
