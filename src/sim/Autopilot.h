@@ -8,7 +8,9 @@
 // device's random generator, so a seeded run plays the same way every time.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
@@ -25,6 +27,8 @@ struct AutopilotStats {
     int revives = 0;
     int purchases = 0;
     int64_t coinsSpent = 0;  // on revives, heals and ammunition
+    // Purchases that went through, by item ("Ammo", "Health", "Revive").
+    std::map<std::string, int> purchasesByItem;
 };
 
 class Autopilot : public Component {

@@ -47,7 +47,8 @@ std::string UsageText() {
            "  --seed S            seed of the run (default 1); the same seed, the same run\n"
            "  --latency MS        one-way network delay of every phone, 0 to 2000 (default 0)\n"
            "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
-           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n";
+           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n"
+           "  --replay FILE       also write a replay page of the (last) match (HTML)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -73,7 +74,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
                                 a == "--matches" || a == "--seed" || a == "--latency" ||
-                                a == "--json" || a == "--data-dir";
+                                a == "--json" || a == "--data-dir" || a == "--replay";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -111,6 +112,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (v.empty()) return fail("--data-dir needs a directory");
             o.dataDir = v;
+        } else if (a == "--replay") {
+            if (v.empty()) return fail("--replay needs a file name");
+            o.replayFile = v;
         }
     }
     if (o.mode == SimulationMode::Single && o.players != 1) {

@@ -22,6 +22,7 @@ struct CommandLineOptions {
     int latencyMs = 0;
     std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
     std::filesystem::path dataDir;                  // default: under the user's data home
+    std::optional<std::filesystem::path> replayFile;  // the match's replay page (HTML)
 };
 
 struct ParsedCommandLine {
