@@ -13,11 +13,12 @@
 namespace pinehunt {
 namespace {
 
-constexpr int kMatchesPerRun = 16;
-
 void BM_BalanceMatchesPerSecond(benchmark::State& state) {
+    // Two matches per thread and at least 16, so that every thread count ends on a full
+    // round and the rate compares fairly.
+    const int matches = std::max(16, 2 * static_cast<int>(state.range(0)));
     BalanceOptions options;
-    options.matches = kMatchesPerRun;
+    options.matches = matches;
     options.players = 2;
     options.minutes = 1;
     options.seed = 1;
@@ -27,7 +28,7 @@ void BM_BalanceMatchesPerSecond(benchmark::State& state) {
         benchmark::DoNotOptimize(report.matches.data());
     }
     state.counters["matches_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kMatchesPerRun), benchmark::Counter::kIsRate);
+        static_cast<double>(state.iterations() * matches), benchmark::Counter::kIsRate);
 }
 
 void JobCounts(benchmark::internal::Benchmark* b) {
