@@ -23,6 +23,13 @@ void BM_BalanceMatchesPerSecond(benchmark::State& state) {
     options.minutes = 1;
     options.seed = 1;
     options.jobs = static_cast<int>(state.range(0));
+    {
+        // The shared content loads on first use; keep that out of the first measurement.
+        BalanceOptions warmUp = options;
+        warmUp.matches = 1;
+        warmUp.jobs = 1;
+        RunBalance(warmUp);
+    }
     for (auto _ : state) {
         const BalanceReport report = RunBalance(options);
         benchmark::DoNotOptimize(report.matches.data());
