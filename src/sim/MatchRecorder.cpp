@@ -97,6 +97,7 @@ void MatchRecorder::Begin(MatchSimulation& match) {
 }
 
 void MatchRecorder::Sample(MatchSimulation& match) {
+    if (phones_.size() != match.size()) return;  // not begun on this match
     const double t = Now(match);
     recording_.duration = t;
     ++recording_.samples;
@@ -239,6 +240,7 @@ void MatchRecorder::AddEvent(ReplayEvent event) {
 }
 
 void MatchRecorder::End(MatchSimulation& match) {
+    if (phones_.size() != match.size()) return;
     const double t = Now(match);
     for (size_t i = 0; i < match.size() && i < phones_.size(); ++i) {
         DeviceScope scope(match.device(i));
