@@ -22,3 +22,10 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
 find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+# The browser test of the replay and balance pages: Node (Debian nodejs, npm) drives the
+# system's Chromium (Debian chromium) through playwright-core from the npm registry
+# (tests/browser/package-lock.json). Optional: the test is skipped without them.
+if(PINEHUNT_TESTS)
+  find_program(PINEHUNT_NODE node)
+  find_program(PINEHUNT_CHROMIUM NAMES chromium chromium-browser)
+endif()

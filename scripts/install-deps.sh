@@ -8,6 +8,7 @@ packages=(
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev librecast-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nodejs chromium
 )
 
 missing=()
@@ -17,15 +18,35 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "install-deps: installing ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+updated=0
+apt_install() {
+  if [ "$updated" -eq 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -qq
+    updated=1
+  fi
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  apt_install "${missing[@]}"
+fi
+# Debian's nodejs ships npm separately; other builds of nodejs bring their own.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "install-deps: installing npm"
+  apt_install npm
+fi
+
+# The browser test's driver (tests/browser/package-lock.json); it drives the system's
+# Chromium, so no browser is downloaded. Again only when the lock changed.
+browser_dir="$(dirname "$0")/../tests/browser"
+if [ ! -f "$browser_dir/node_modules/.package-lock.json" ] ||
+   [ "$browser_dir/package-lock.json" -nt "$browser_dir/node_modules/.package-lock.json" ]; then
+  echo "install-deps: npm ci in tests/browser"
+  (cd "$browser_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+fi

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
 #include "app/SimulateCommand.h"
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.command == "balance") return RunBalanceCommand(parsed.options);
     return RunSimulateCommand(parsed.options);
 }

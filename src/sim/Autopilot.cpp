@@ -40,7 +40,9 @@ void Autopilot::Buy(const char* purchase) {
     if (manager == nullptr) return;
     const int before = Constants::Coins();
     manager->coinPurchase(purchase);
-    DeviceStats().coinsSpent += before - Constants::Coins();
+    const int spent = before - Constants::Coins();
+    DeviceStats().coinsSpent += spent;
+    if (spent > 0) ++DeviceStats().purchasesByItem[purchase];
 }
 
 NetworkPlayer* Autopilot::player() const {

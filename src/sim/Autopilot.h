@@ -11,7 +11,9 @@
 // way every time.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
@@ -31,6 +33,8 @@ struct AutopilotStats {
     int purchases = 0;
     int64_t coinsSpent = 0;  // on revives, heals and ammunition
     int itemsUsed = 0;       // field items and goggle powers used (Autopilot_Items.cpp)
+    // Purchases that went through, by item ("Ammo", "Health", "Revive").
+    std::map<std::string, int> purchasesByItem;
 };
 
 class Autopilot : public Component {

@@ -34,6 +34,7 @@
 #include "services/AdsManager.h"
 #include "sim/Autopilot.h"
 #include "sim/GatePlayer.h"
+#include "sim/MatchRecorder.h"
 #include "sim/MenuShopper.h"
 
 namespace pinehunt {
@@ -284,6 +285,7 @@ bool MatchSimulation::Start() {
         if (!JoinMatch(i)) return false;
     }
     KeepAutopilotsOn();
+    if (options_.recorder != nullptr) options_.recorder->Begin(*this);
     return true;
 }
 
@@ -340,12 +342,27 @@ void MatchSimulation::ReportEvents() {
     }
 }
 
+void MatchSimulation::AdvanceRecorded(double seconds) {
+    if (options_.recorder == nullptr) {
+        runner_->Advance(seconds);
+        return;
+    }
+    // Quarter seconds are whole frames, so the split plays the same frames.
+    double left = seconds;
+    while (left > 1e-9) {
+        const double part = std::min(MatchRecorder::kSampleInterval, left);
+        runner_->Advance(part);
+        left -= part;
+        options_.recorder->Sample(*this);
+    }
+}
+
 void MatchSimulation::Run() {
     const double total = options_.minutes * 60;
     double played = 0;
     while (played < total) {
         const double step = std::min(1.0, total - played);
-        runner_->Advance(step);
+        AdvanceRecorded(step);
         played += step;
         KeepAutopilotsOn();
         ReportEvents();
@@ -466,6 +483,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         s.purchases = phone->purchases;
         summary.devices.push_back(s);
     }
+    if (options_.recorder != nullptr) options_.recorder->End(*this);
     summary.matches = matchesPlayed_;
     return summary;
 }

@@ -23,6 +23,7 @@ namespace pinehunt {
 
 class Device;
 class DeviceRunner;
+class MatchRecorder;
 class RoomService;
 
 struct SimulationOptions {
@@ -41,6 +42,9 @@ struct SimulationOptions {
     std::function<void(const std::string&)> onEvent;
     // Receives the fraction of the match played, now and then.
     std::function<void(double)> onProgress;
+    // Records the match for its replay when set (Begin, a sample every quarter second,
+    // End); must outlive the simulation. Recording changes nothing in the match.
+    MatchRecorder* recorder = nullptr;
 };
 
 class MatchSimulation {
@@ -89,6 +93,8 @@ class MatchSimulation {
     void ReportEvents();
     void Event(const std::string& line);
     bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds);
+    // Advances the match, sampling the recorder every quarter second when there is one.
+    void AdvanceRecorded(double seconds);
     void ShopBetweenMatches();
 
     SimulationOptions options_;

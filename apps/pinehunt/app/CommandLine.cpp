@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -35,8 +36,9 @@ std::filesystem::path DefaultDataDir() {
 }
 
 std::string UsageText() {
-    return "usage: pinehunt [simulate] [options]\n"
+    return "usage: pinehunt [simulate|balance] [options]\n"
            "  simulate            play whole matches with simulated phones (default)\n"
+           "  balance             play many seeded matches in parallel and report the economy\n"
            "  help                show this text\n"
            "options:\n"
            "  --players N         phones in the match, 1 to 8 (default 4)\n"
@@ -50,7 +52,13 @@ std::string UsageText() {
            "  --loss PCT          packets lost in each direction, 0 to 90 percent (default 0);\n"
            "                      lost reliable packets are sent again, lost states are gone\n"
            "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
-           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n";
+           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n"
+           "  --replay FILE       also write a replay page of the (last) match (HTML)\n"
+           "balance options (and --players, --minutes, --seed as above):\n"
+           "  --matches N         matches per mode, 1 to 100000 (default 20); seeds S..S+N-1\n"
+           "  --mode M            coop, single or coop,single to compare them (default coop)\n"
+           "  --jobs J            threads, 1 to 1024 (default: every core)\n"
+           "  --out DIR           where balance.json and balance.html go (default balance)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -64,9 +72,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     size_t i = 0;
     if (i < args.size() && !args[i].starts_with("-")) {
         o.command = args[i++];
-        if (o.command != "simulate" && o.command != "help") {
+        if (o.command != "simulate" && o.command != "balance" && o.command != "help") {
             return fail("unknown command '" + o.command + "'");
         }
+        if (o.command == "balance") o.matches = 20;
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -77,7 +86,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
                                 a == "--matches" || a == "--seed" || a == "--latency" ||
                                 a == "--jitter" || a == "--loss" || a == "--json" ||
-                                a == "--data-dir";
+                                a == "--data-dir" || a == "--replay" || a == "--jobs" ||
+                                a == "--out";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -85,6 +95,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseNumber(v, o.players) || o.players < 1 || o.players > 8) {
                 return fail("--players takes a whole number from 1 to 8, not '" + v + "'");
             }
+        } else if (a == "--mode" && o.command == "balance") {
+            o.modes.clear();
+            for (size_t from = 0; from <= v.size();) {
+                const size_t comma = std::min(v.find(',', from), v.size());
+                const std::string mode = v.substr(from, comma - from);
+                if (mode != "coop" && mode != "single") {
+                    return fail("--mode takes coop, single or coop,single, not '" + v + "'");
+                }
+                if (std::find(o.modes.begin(), o.modes.end(), mode) == o.modes.end())
+                    o.modes.push_back(mode);
+                from = comma + 1;
+            }
+            if (o.modes.size() == 1 && o.modes[0] == "single") o.mode = SimulationMode::Single;
         } else if (a == "--mode") {
             if (v == "coop") {
                 o.mode = SimulationMode::Coop;
@@ -96,6 +119,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--minutes") {
             if (!ParseDecimal(v, o.minutes) || !(o.minutes > 0) || o.minutes > 600) {
                 return fail("--minutes takes a number above 0 and up to 600, not '" + v + "'");
+            }
+        } else if (a == "--matches" && o.command == "balance") {
+            if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
+                return fail("--matches takes a whole number from 1 to 100000, not '" + v + "'");
             }
         } else if (a == "--matches") {
             if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 20) {
@@ -123,7 +150,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (v.empty()) return fail("--data-dir needs a directory");
             o.dataDir = v;
+        } else if (a == "--jobs") {
+            if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 1024) {
+                return fail("--jobs takes a whole number from 1 to 1024, not '" + v + "'");
+            }
+        } else if (a == "--out") {
+            if (v.empty()) return fail("--out needs a directory");
+            o.outDir = v;
+        } else if (a == "--replay") {
+            if (v.empty()) return fail("--replay needs a file name");
+            o.replayFile = v;
         }
+    }
+    if (o.command != "balance" && (o.jobs != 0 || o.outDir != "balance")) {
+        return fail("--jobs and --out belong to the balance command");
     }
     if (o.mode == SimulationMode::Single && o.players != 1) {
         bool playersGiven = false;

@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "content/ForestMap.h"
+#include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
+#include "sim/ReplayPage.h"
 
 namespace pinehunt {
 
@@ -67,6 +71,8 @@ int RunSimulateCommand(const CommandLineOptions& options) {
         std::fprintf(out, "%s\n", line.c_str());
     };
     sim.onProgress = [&](double f) { progress.Show(f); };
+    MatchRecorder recorder;
+    if (options.replayFile) sim.recorder = &recorder;
 
     const auto started = std::chrono::steady_clock::now();
     MatchSimulation match(sim);
@@ -113,6 +119,17 @@ int RunSimulateCommand(const CommandLineOptions& options) {
         } else if (!WriteFile(*options.jsonFile, json)) {
             std::fprintf(stderr, "pinehunt: cannot write %s\n", options.jsonFile->c_str());
             exitCode = 1;
+        }
+    }
+    if (options.replayFile) {
+        const std::string title = fmt::format("pinehunt replay: seed {}, {} phones, {} min",
+                                              options.seed, summary.players, options.minutes);
+        if (!WriteFile(*options.replayFile,
+                       ReplayPageHtml(recorder.recording(), ForestMap::Shared(), title))) {
+            std::fprintf(stderr, "pinehunt: cannot write %s\n", options.replayFile->c_str());
+            exitCode = 1;
+        } else {
+            std::fprintf(out, "replay written to %s\n", options.replayFile->c_str());
         }
     }
     // The coins and quests printed above are not kept: say so, and fail.
