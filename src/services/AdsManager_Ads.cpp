@@ -82,7 +82,9 @@ AdRequest AdsManager::ConsentAwareRequest() {
     partners.partner(2).SetMetaData("gdpr.consent", consent ? "true" : "false");
     partners.partner(2).SetMetaData("privacy.consent", consent ? "true" : "false");
     AdRequest request;
-    request.extras["rdp"] = "1";
+    // Built as a fill, not copied from a literal: GCC 12's -Wrestrict misreads the inlined
+    // copy of a one-character literal in optimised builds.
+    request.extras["rdp"] = std::string(1, '1');
     return request;
 }
 
