@@ -4,6 +4,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/JoinSecret.h"
 #include "platform/net/NetworkClient.h"
@@ -13,12 +14,6 @@ namespace pinehunt {
 
 namespace {
 constexpr uint8_t kOpen = 1, kVisible = 2, kCleanup = 4, kPublishUserId = 8;
-
-// A counter raised by `delta`, stopping at the ends of the int range.
-int32_t SaturatingAdd(int32_t value, int32_t delta) {
-    const int64_t sum = static_cast<int64_t>(value) + delta;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
 
 RoomInfo ToRoomInfo(wire::RoomInfoWire& w) {
     RoomInfo info;
