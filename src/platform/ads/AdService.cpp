@@ -4,6 +4,7 @@
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TakeDue.h"
 #include "platform/engine/WorkQueue.h"
 
 namespace pinehunt {
@@ -244,16 +245,7 @@ void AdService::Schedule(double delay, const std::shared_ptr<Ad>& about, std::sh
 
 void AdService::OnFrameEnd() {
     if (pending_.empty()) return;
-    const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<Pending> due = TakeDue(pending_, Now());
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
