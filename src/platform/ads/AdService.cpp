@@ -114,17 +114,24 @@ void AdService::RunOnMainThread(std::function<void()> work) {
     device().workQueue().Post(std::move(work));
 }
 
-void AdService::Load(AdKind kind, const std::string& unitId, const AdRequest& request,
-                     LoadCallback onLoaded) {
+void AdService::RecordLoad(AdKind kind, const std::string& unitId, const AdRequest& request) {
     ++stats_.loadsRequested[static_cast<size_t>(kind)];
     loadRecords_.push_back({kind, unitId, request, configuration_, initialized_});
-    bool fill;
+}
+
+bool AdService::NextLoadFills(const std::string& unitId) {
     if (!script_.loads.empty()) {
-        fill = script_.loads.front() == LoadOutcome::Fill;
+        const bool fill = script_.loads.front() == LoadOutcome::Fill;
         script_.loads.pop_front();
-    } else {
-        fill = IsSampleUnit(unitId) || random().value() < script_.fillRate;
+        return fill;
     }
+    return IsSampleUnit(unitId) || random().value() < script_.fillRate;
+}
+
+void AdService::Load(AdKind kind, const std::string& unitId, const AdRequest& request,
+                     LoadCallback onLoaded) {
+    RecordLoad(kind, unitId, request);
+    const bool fill = NextLoadFills(unitId);
     const double delay = random().Range(script_.loadSecondsMin, script_.loadSecondsMax);
     if (!fill) {
         AdError error{kErrorNoFill, FailureReason()};
@@ -143,16 +150,9 @@ void AdService::Load(AdKind kind, const std::string& unitId, const AdRequest& re
 
 std::shared_ptr<Ad> AdService::LoadBanner(const std::string& unitId, const AdRequest& request) {
     const auto kind = AdKind::Banner;
-    ++stats_.loadsRequested[static_cast<size_t>(kind)];
-    loadRecords_.push_back({kind, unitId, request, configuration_, initialized_});
+    RecordLoad(kind, unitId, request);
     auto banner = std::make_shared<Ad>(*this, kind, unitId, nextAdId_++);
-    bool fill;
-    if (!script_.loads.empty()) {
-        fill = script_.loads.front() == LoadOutcome::Fill;
-        script_.loads.pop_front();
-    } else {
-        fill = IsSampleUnit(unitId) || random().value() < script_.fillRate;
-    }
+    const bool fill = NextLoadFills(unitId);
     const double delay = random().Range(script_.loadSecondsMin, script_.loadSecondsMax);
     Ad* raw = banner.get();
     if (fill) {
