@@ -3,46 +3,12 @@
 // steady frame of all four phones, and the peak memory per phone.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "platform/engine/Runner.h"
 #include "sim/MatchSimulation.h"
-
-namespace {
-// Heap allocations while counting is on; the allocation functions of this program count.
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC cannot see that these deletes pair with the news below (both use malloc).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace pinehunt {
 namespace {
@@ -76,11 +42,7 @@ void BM_FourPhoneCoopMatchSecond(benchmark::State& state) {
     const long before = PeakResidentKb();
     long allocations = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_counting = true;
-        match.runner().Advance(1.0);
-        g_counting = false;
-        allocations += g_allocations.load();
+        allocations += testing::CountAllocations([&] { match.runner().Advance(1.0); });
     }
     // One simulated frame of all four phones (and the room service between them).
     state.counters["allocs_per_frame"] =

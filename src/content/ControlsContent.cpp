@@ -7,6 +7,7 @@
 #include "combat/Marker.h"
 #include "combat/ToggleAutoshoot.h"
 #include "content/CombatContent.h"
+#include "content/UiWidgets.h"
 #include "match/LobbyPorts.h"
 #include "menu/DragWindow.h"
 #include "menu/UICustomization.h"
@@ -86,17 +87,11 @@ ControlsContent ReadContent(const json& root) {
     return content;
 }
 
-GameObject& Child(World& world, GameObject& parent, const std::string& name, bool active = true) {
-    GameObject& child = world.Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.AddComponent<RectTransform>();
-    child.SetActive(active);
-    return child;
-}
+using UiWidgets::Widget;
 
 GameObject& ChildImage(World& world, GameObject& parent, const std::string& name,
                        const std::string& sprite, bool active = true) {
-    GameObject& child = Child(world, parent, name, active);
+    GameObject& child = Widget(world, parent, name, active);
     child.AddComponent<Image>().sprite = sprite;
     return child;
 }
@@ -107,7 +102,7 @@ RectTransform& BuildControl(World& world, GameObject& controls, const ControlLay
     GameObject* object = nullptr;
     if (Transform* existing = controls.transform().Find(entry.name))
         object = &existing->gameObject();
-    if (object == nullptr) object = &Child(world, controls, entry.name);
+    if (object == nullptr) object = &Widget(world, controls, entry.name);
     RectTransform* rect = object->GetComponent<RectTransform>();
     if (rect == nullptr) rect = &object->AddComponent<RectTransform>();
     rect->setAnchoredPosition(entry.position);
@@ -134,7 +129,7 @@ RectTransform& BuildControl(World& world, GameObject& controls, const ControlLay
 // The draggable copy: child 0 the highlight shown while dragging, child 1 its image.
 RectTransform& BuildCopy(World& world, GameObject& editor, const ControlLayoutEntry& entry,
                          int index, const ControlsContent& content) {
-    GameObject& copy = Child(world, editor, entry.name + ControlsScene::kCopySuffix);
+    GameObject& copy = Widget(world, editor, entry.name + ControlsScene::kCopySuffix);
     RectTransform& rect = *copy.GetComponent<RectTransform>();
     rect.setAnchoredPosition(entry.position);
     ChildImage(world, copy, "Highlight", "control_highlight", false);
@@ -209,8 +204,8 @@ UICustomization& BuildTouchControls(World& world, GameObject& hudRoot, GameObjec
 
     // The editor stays awake (it applies the saved layout when the HUD is made); its
     // editing layer is hidden until opened.
-    GameObject& layoutObject = Child(world, hudRoot, ControlsScene::kLayout);
-    GameObject& editor = Child(world, layoutObject, ControlsScene::kEditor, false);
+    GameObject& layoutObject = Widget(world, hudRoot, ControlsScene::kLayout);
+    GameObject& editor = Widget(world, layoutObject, ControlsScene::kEditor, false);
     editor.AddComponent<Canvas>();
     UICustomization& layout = layoutObject.AddComponent<UICustomization>();
     auto& layoutServer = layoutObject.AddComponent<ControlLayoutServer>();
@@ -229,11 +224,12 @@ UICustomization& BuildTouchControls(World& world, GameObject& hudRoot, GameObjec
         layout.uiButtons.push_back(control);
     }
 
-    Slider& size = Child(world, editor, ControlsScene::kSizeSlider).AddComponent<Slider>();
+    Slider& size = Widget(world, editor, ControlsScene::kSizeSlider).AddComponent<Slider>();
     size.setMinValue(0.5f);
     size.setMaxValue(2);
     size.SetValueWithoutNotify(1);
-    Slider& alpha = Child(world, editor, ControlsScene::kTransparencySlider).AddComponent<Slider>();
+    Slider& alpha =
+        Widget(world, editor, ControlsScene::kTransparencySlider).AddComponent<Slider>();
     alpha.setMinValue(0.1f);
     alpha.setMaxValue(1);
     alpha.SetValueWithoutNotify(1);

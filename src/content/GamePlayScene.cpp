@@ -8,6 +8,7 @@
 #include "content/LoadoutMatchBinding.h"
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
+#include "content/UiWidgets.h"
 #include "match/GameManager.h"
 #include "match/PowerButton.h"
 #include "match/UIManager.h"
@@ -66,34 +67,16 @@ namespace {
 
 using namespace GamePlayScene;
 
-GameObject& Child(World& world, GameObject& parent, const std::string& name, bool active = true) {
-    GameObject& child = world.Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.AddComponent<RectTransform>();
-    child.SetActive(active);
-    return child;
-}
-
-Text& Label(World& world, GameObject& parent, const std::string& name, const std::string& text,
-            int fontSize = 24, bool active = true) {
-    Text& label = Child(world, parent, name, active).AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = TextAnchor::MiddleCenter;
-    return label;
-}
+using UiWidgets::Label;
+using UiWidgets::Widget;
 
 Button& ButtonWithCaption(World& world, GameObject& parent, const std::string& name,
                           const std::string& caption, bool active = true) {
-    GameObject& object = Child(world, parent, name, active);
-    object.AddComponent<Image>().sprite = "ui_button";
-    Button& button = object.AddComponent<Button>();
-    Label(world, object, "Text", caption, 22);
-    return button;
+    return UiWidgets::CaptionedButton(world, parent, name, caption, 22, active);
 }
 
 GameObject& Panel(World& world, GameObject& parent, const std::string& name, bool active) {
-    GameObject& panel = Child(world, parent, name, active);
+    GameObject& panel = Widget(world, parent, name, active);
     panel.AddComponent<Image>().sprite = "ui_panel";
     return panel;
 }
@@ -110,14 +93,14 @@ void OnManager(Button& button, Fn fn) {
 // The goggle power: a fill image over the button and the radar shown while it is on.
 void BuildGoggleButton(World& world, Button& button) {
     GameObject& object = button.gameObject();
-    Image& fill = Child(world, object, "filler").AddComponent<Image>();
+    Image& fill = Widget(world, object, "filler").AddComponent<Image>();
     fill.sprite = "hud_goggle_fill";
     fill.type = ImageType::Filled;
     fill.setFillAmount(0);
     PowerButton& power = object.AddComponent<PowerButton>();
     power.filler = fill;
     power.thisButton = button;
-    power.radar = Child(world, object, "radar", false);
+    power.radar = Widget(world, object, "radar", false);
     button.onClick.AddListener([&power] { power.UsePower(); });
 }
 
@@ -139,7 +122,7 @@ void BindFieldItemButtons(UIManager& hud) {
 
 // Returns the pause button, which opens the pause panel built with the end panels.
 Button& BuildControls(World& world, GameObject& hudRoot, UIManager& hud) {
-    GameObject& controls = Child(world, hudRoot, kControls);
+    GameObject& controls = Widget(world, hudRoot, kControls);
     hud.controlsObj = controls;
 
     hud.buttonShoot = ButtonWithCaption(world, controls, "buttonShoot", "FIRE").gameObject();
@@ -197,9 +180,9 @@ Button& BuildControls(World& world, GameObject& hudRoot, UIManager& hud) {
     Button& pause = ButtonWithCaption(world, controls, kPauseButton, "II");
     pause.onClick.AddListener([&hud] { hud.GamePaused(true); });
 
-    GameObject& health = Child(world, controls, "healthUiObj");
+    GameObject& health = Widget(world, controls, "healthUiObj");
     hud.healthUiObj = health;
-    Image& healthIcon = Child(world, health, "playerHealth").AddComponent<Image>();
+    Image& healthIcon = Widget(world, health, "playerHealth").AddComponent<Image>();
     healthIcon.sprite = "hud_health_hunter";
     hud.playerHealth = healthIcon;
     hud.PlayerbigFootIcon = "hud_health_bigfoot";
@@ -226,7 +209,7 @@ void BuildStatusTexts(World& world, GameObject& hudRoot, UIManager& hud) {
 
 void BuildEnemyHealth(World& world, GameObject& hudRoot, UIManager& hud) {
     GameObject& panel = Panel(world, hudRoot, kEnemyHealthPanel, false);
-    Image& bar = Child(world, panel, "intractedEnemyHealth").AddComponent<Image>();
+    Image& bar = Widget(world, panel, "intractedEnemyHealth").AddComponent<Image>();
     bar.sprite = "hud_enemy_health";
     bar.type = ImageType::Filled;
     bar.fillMethod = FillMethod::Horizontal;
@@ -235,14 +218,14 @@ void BuildEnemyHealth(World& world, GameObject& hudRoot, UIManager& hud) {
 }
 
 void BuildChat(World& world, GameObject& hudRoot, UIManager& hud) {
-    GameObject& chat = Child(world, hudRoot, "Chat");
+    GameObject& chat = Widget(world, hudRoot, "Chat");
     hud.chatText = Label(world, chat, "chatText", "", 20);
-    hud.chatTextHistoryParent = Child(world, chat, "chatTextHistoryParent");
+    hud.chatTextHistoryParent = Widget(world, chat, "chatTextHistoryParent");
     // The model line is kept hidden outside the history; each message adds a copy.
     Text& model = Label(world, chat, "chatTextHistory", "", 18, false);
     model.alignment = TextAnchor::MiddleLeft;
     hud.chatTextHistory = model.gameObject();
-    hud.ChatInputField = Child(world, chat, "ChatInputField", false);
+    hud.ChatInputField = Widget(world, chat, "ChatInputField", false);
     hud.ChatInputField->AddComponent<InputField>();
 }
 
@@ -289,7 +272,7 @@ void BuildEndPanels(World& world, GameObject& hudRoot, UIManager& hud, Button& p
 
     hud.firstSuccessfulldb = Panel(world, hudRoot, "firstSuccessfulldb", false);
     hud.tutorialCompleteFinalPanel = Panel(world, hudRoot, "tutorialCompleteFinalPanel", false);
-    hud.spactatePlayerStick = Child(world, hudRoot, "spactatePlayerStick", false);
+    hud.spactatePlayerStick = Widget(world, hudRoot, "spactatePlayerStick", false);
 
     GameObject& names = Panel(world, hudRoot, "gameCompleteNameContent", false);
     hud.gameCompleteNameContent = names;
@@ -313,7 +296,7 @@ void BuildEndPanels(World& world, GameObject& hudRoot, UIManager& hud, Button& p
 
 // The notification texts of the match manager, and the hunters' own layer.
 void BuildNotifications(World& world, GameObject& hudRoot, UIManager& hud) {
-    GameObject& side = Child(world, hudRoot, kSideMessages);
+    GameObject& side = Widget(world, hudRoot, kSideMessages);
     for (int slot = 0; slot < kSideMessageSlots; ++slot) {
         Label(world, side, kSideMessageSlot + std::to_string(slot), "", 22, false).alignment =
             TextAnchor::MiddleRight;
@@ -322,7 +305,7 @@ void BuildNotifications(World& world, GameObject& hudRoot, UIManager& hud) {
     Label(world, hudRoot, "noticificationHeading", "", 26, false);
     Label(world, hudRoot, "noticificationDecription", "", 22, false);
 
-    GameObject& layer = Child(world, hudRoot, "HudLayer");
+    GameObject& layer = Widget(world, hudRoot, "HudLayer");
     hud.HudCanvas = layer.AddComponent<Canvas>();
     hud.HudCanvas->overrideSorting = true;
     hud.HudCanvas->sortingOrder = 1;
@@ -331,7 +314,7 @@ void BuildNotifications(World& world, GameObject& hudRoot, UIManager& hud) {
     Label(world, quest, "IngameQuestDisplayer", "", 20);
     GameObject& coins = Panel(world, layer, "coinupdateTextPanel", false);
     Label(world, coins, "coinupdateText", "", 24);
-    hud.safeZone = Child(world, layer, "safeZone");
+    hud.safeZone = Widget(world, layer, "safeZone");
     hud.parentCanvas = hudRoot;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/ContentPaths.h"
@@ -105,55 +106,60 @@ std::vector<int32_t> Ints(ObjectReader& r, const char* name, int32_t min, int32_
     return out;
 }
 
+// A file that is one list `name` of objects, each read by `readEntry(reader, position)` and
+// checked for unknown fields; `emptyMessage` refuses an empty list.
+template <typename ReadEntry>
+auto ReadObjectList(const json& root, const char* name, const char* emptyMessage,
+                    ReadEntry&& readEntry) {
+    ObjectReader top(root, "");
+    const json& list = top.Array(name);
+    std::vector<std::invoke_result_t<ReadEntry&, ObjectReader&, size_t>> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        ObjectReader r(list[i], top.Item(name, i));
+        auto entry = readEntry(r, i);
+        r.Finish();
+        out.push_back(std::move(entry));
+    }
+    if (out.empty()) throw FieldError(name, emptyMessage);
+    top.Finish();
+    return out;
+}
+
 // --- characters.json -----------------------------------------------------------------------
 
 std::vector<CharacterData> ReadCharacters(const json& root) {
-    ObjectReader top(root, "");
-    const json& list = top.Array("characters");
-    std::vector<CharacterData> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        ObjectReader r(list[i], top.Item("characters", i));
-        CharacterData c;
-        c.characterIndex = r.Int("characterIndex", 0, kMaxSlot);
-        CheckPosition(r, "characterIndex", c.characterIndex, i);
-        c.unlockedByDefault = r.Bool("unlockedByDefault");
-        c.unlockedByReward = r.Bool("unlockedByReward");
-        c.coinPrice = r.Int("coinPrice", -1, kMaxPrice);
-        c.modelName = r.NonEmptyString("model");
-        r.Finish();
-        out.push_back(std::move(c));
-    }
-    if (out.empty()) throw FieldError("characters", "needs at least one character");
-    top.Finish();
-    return out;
+    return ReadObjectList(root, "characters", "needs at least one character",
+                          [](ObjectReader& r, size_t i) {
+                              CharacterData c;
+                              c.characterIndex = r.Int("characterIndex", 0, kMaxSlot);
+                              CheckPosition(r, "characterIndex", c.characterIndex, i);
+                              c.unlockedByDefault = r.Bool("unlockedByDefault");
+                              c.unlockedByReward = r.Bool("unlockedByReward");
+                              c.coinPrice = r.Int("coinPrice", -1, kMaxPrice);
+                              c.modelName = r.NonEmptyString("model");
+                              return c;
+                          });
 }
 
 // --- camouflages.json ----------------------------------------------------------------------
 
 std::vector<CamouflageData> ReadCamouflages(const json& root) {
-    ObjectReader top(root, "");
-    const json& list = top.Array("camouflages");
-    std::vector<CamouflageData> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        ObjectReader r(list[i], top.Item("camouflages", i));
-        CamouflageData c;
-        c.camoIndex = r.Int("camoIndex", 0, kMaxSlot);
-        CheckPosition(r, "camoIndex", c.camoIndex, i);
-        c.name = r.NonEmptyString("name");
-        c.material = r.String("material");
-        if (i == 0 && !c.material.empty()) {
-            throw FieldError(r.Field("material"),
-                             "must be empty: camouflage 0 is each weapon's own look");
-        }
-        if (i != 0 && c.material.empty())
-            throw FieldError(r.Field("material"), "must not be empty");
-        c.picture = r.NonEmptyString("picture");
-        r.Finish();
-        out.push_back(std::move(c));
-    }
-    if (out.empty()) throw FieldError("camouflages", "needs at least camouflage 0");
-    top.Finish();
-    return out;
+    return ReadObjectList(
+        root, "camouflages", "needs at least camouflage 0", [](ObjectReader& r, size_t i) {
+            CamouflageData c;
+            c.camoIndex = r.Int("camoIndex", 0, kMaxSlot);
+            CheckPosition(r, "camoIndex", c.camoIndex, i);
+            c.name = r.NonEmptyString("name");
+            c.material = r.String("material");
+            if (i == 0 && !c.material.empty()) {
+                throw FieldError(r.Field("material"),
+                                 "must be empty: camouflage 0 is each weapon's own look");
+            }
+            if (i != 0 && c.material.empty())
+                throw FieldError(r.Field("material"), "must not be empty");
+            c.picture = r.NonEmptyString("picture");
+            return c;
+        });
 }
 
 // --- menuweapons.json ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UiWidgets.h"
 #include "match/SummeryPanal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -14,30 +15,12 @@ namespace {
 
 using namespace MenuSummaryContent;
 
-GameObject& Child(World& world, GameObject& parent, const std::string& name, bool active = true) {
-    GameObject& child = world.Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.AddComponent<RectTransform>();
-    child.SetActive(active);
-    return child;
-}
-
-Text& Label(World& world, GameObject& parent, const std::string& name, const std::string& text,
-            int fontSize) {
-    Text& label = Child(world, parent, name).AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = TextAnchor::MiddleCenter;
-    return label;
-}
+using UiWidgets::Label;
+using UiWidgets::Widget;
 
 Button& ButtonWithCaption(World& world, GameObject& parent, const std::string& name,
                           const std::string& caption, bool active) {
-    GameObject& object = Child(world, parent, name, active);
-    object.AddComponent<Image>().sprite = "ui_button";
-    Button& button = object.AddComponent<Button>();
-    Label(world, object, "Text", caption, 24);
-    return button;
+    return UiWidgets::CaptionedButton(world, parent, name, caption, 24, active);
 }
 
 struct Row {
@@ -47,7 +30,7 @@ struct Row {
 
 Row SummaryRow(World& world, GameObject& window, const std::string& caption,
                const std::string& countName, const std::string& coinName) {
-    GameObject& row = Child(world, window, caption);
+    GameObject& row = Widget(world, window, caption);
     Label(world, row, "Caption", caption, 24).alignment = TextAnchor::MiddleLeft;
     return Row{Label(world, row, countName, "0", 24), Label(world, row, coinName, "0", 24)};
 }
@@ -65,7 +48,7 @@ SummeryPanal& BuildSummaryPanel(World& world) {
     SummeryPanal& summary = root.AddComponent<SummeryPanal>();
     summary.coin = sound;
 
-    GameObject& window = Child(world, root, kPopup, false);
+    GameObject& window = Widget(world, root, kPopup, false);
     window.AddComponent<Image>().sprite = "ui_popup_panel";
     summary.summeryPopup = window;
     Label(world, window, "Heading", "MATCH SUMMARY", 36);

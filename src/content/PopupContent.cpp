@@ -1,5 +1,6 @@
 #include "content/PopupContent.h"
 
+#include "content/UiWidgets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/engine/media/AudioSource.h"
@@ -11,33 +12,16 @@ namespace pinehunt {
 
 namespace {
 
-GameObject& Child(World& world, GameObject& parent, const std::string& name) {
-    GameObject& child = world.Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.AddComponent<RectTransform>();
-    return child;
-}
-
-Text& Label(World& world, GameObject& parent, const std::string& name, const std::string& text,
-            int fontSize) {
-    Text& label = Child(world, parent, name).AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = TextAnchor::MiddleCenter;
-    return label;
-}
+using UiWidgets::Label;
+using UiWidgets::Widget;
 
 Button& LabelledButton(World& world, GameObject& parent, const std::string& name,
                        const std::string& caption) {
-    GameObject& object = Child(world, parent, name);
-    object.AddComponent<Image>().sprite = "ui_button";
-    Button& button = object.AddComponent<Button>();
-    Label(world, object, "Text", caption, 24);
-    return button;
+    return UiWidgets::CaptionedButton(world, parent, name, caption, 24);
 }
 
 GenericPopup::Popup Window(World& world, GameObject& root, const std::string& name, Vector2 size) {
-    GameObject& panel = Child(world, root, name);
+    GameObject& panel = Widget(world, root, name);
     panel.GetComponent<RectTransform>()->setSizeDelta(size);
     panel.AddComponent<Image>().sprite = "ui_popup_panel";
     GenericPopup::Popup popup;
@@ -75,7 +59,7 @@ GameObject& BuildRatingPrompt(World& world, const std::string& storeHost) {
     RateUS_Popup& prompt = root.AddComponent<RateUS_Popup>();
     prompt.storeHost = storeHost;
 
-    GameObject& window = Child(world, root, PopupContent::kRatingWindow);
+    GameObject& window = Widget(world, root, PopupContent::kRatingWindow);
     window.GetComponent<RectTransform>()->setSizeDelta({640, 360});
     window.AddComponent<Image>().sprite = "ui_popup_panel";
     Label(world, window, PopupContent::kHeading, "RATE US", 36);

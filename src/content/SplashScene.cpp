@@ -2,6 +2,7 @@
 
 #include "content/PopupContent.h"
 #include "content/ServicesContent.h"
+#include "content/UiWidgets.h"
 #include "platform/ads/AdService.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
@@ -23,36 +24,23 @@ namespace {
 
 using namespace SplashContent;
 
-GameObject& Child(World& world, GameObject& parent, const std::string& name) {
-    GameObject& child = world.Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.AddComponent<RectTransform>();
-    return child;
-}
+using UiWidgets::Label;
+using UiWidgets::Widget;
 
-Text& Label(World& world, GameObject& parent, const std::string& name, const std::string& text) {
-    Text& label = Child(world, parent, name).AddComponent<Text>();
-    label.text = text;
-    label.fontSize = 28;
-    label.alignment = TextAnchor::MiddleCenter;
-    return label;
-}
+// The splash screen's texts are a size larger than the game's other screens.
+constexpr int kTextSize = 28;
 
 Button& LabelledButton(World& world, GameObject& parent, const std::string& name,
                        const std::string& caption) {
-    GameObject& object = Child(world, parent, name);
-    object.AddComponent<Image>().sprite = "ui_button";
-    Button& button = object.AddComponent<Button>();
-    Label(world, object, "Text", caption);
-    return button;
+    return UiWidgets::CaptionedButton(world, parent, name, caption, kTextSize);
 }
 
 GameObject& Window(World& world, GameObject& parent, const std::string& name,
                    const std::string& heading) {
-    GameObject& window = Child(world, parent, name);
+    GameObject& window = Widget(world, parent, name);
     window.GetComponent<RectTransform>()->setSizeDelta({720, 420});
     window.AddComponent<Image>().sprite = "ui_popup_panel";
-    Label(world, window, PopupContent::kHeading, heading);
+    Label(world, window, PopupContent::kHeading, heading, kTextSize);
     window.SetActive(false);
     return window;
 }
@@ -60,8 +48,8 @@ GameObject& Window(World& world, GameObject& parent, const std::string& name,
 void BuildAgeWindow(World& world, GameObject& canvas, AdsManager& ads) {
     Ref<AdsManager> owner(ads);
     GameObject& window = Window(world, canvas, kAgeWindow, "How old are you?");
-    Text& caption = Label(world, window, kAgeCaption, "");
-    GameObject& sliderObject = Child(world, window, kAgeSlider);
+    Text& caption = Label(world, window, kAgeCaption, "", kTextSize);
+    GameObject& sliderObject = Widget(world, window, kAgeSlider);
     Slider& slider = sliderObject.AddComponent<Slider>();
     slider.setWholeNumbers(true);
     slider.setMinValue(kAgeMin);
@@ -84,7 +72,8 @@ void BuildConsentWindow(World& world, GameObject& canvas, AdsManager& ads) {
     GameObject& window = Window(world, canvas, kConsentWindow, "Your data, your choice");
     Label(world, window, PopupContent::kDescription,
           "We show ads to keep the hunt free. May our partners use your data to show ads "
-          "that suit you?");
+          "that suit you?",
+          kTextSize);
     LabelledButton(world, window, kConsentYes, "YES").onClick.AddListener([owner] {
         if (owner) owner->SetConsent(1);
     });
@@ -104,7 +93,7 @@ void BuildDelayDisplayer(World& world) {
     DelayAdsDisplayer& delay = root.AddComponent<DelayAdsDisplayer>();
     GameObject& window = Window(world, root, kDelayWindow, "Ad in");
     delay.popup = window;
-    delay.counterText = Label(world, window, kDelayCounter, "");
+    delay.counterText = Label(world, window, kDelayCounter, "", kTextSize);
 }
 
 }  // namespace
@@ -156,7 +145,7 @@ GameObject& BuildVersionGate(World& world, const std::string& storeHost) {
     gate.storeHost = storeHost;
     GameObject& window = Window(world, root, kUpgradeWindow, "NEW VERSION");
     Label(world, window, PopupContent::kDescription,
-          "A new version of the hunt is out. Update to get the latest.");
+          "A new version of the hunt is out. Update to get the latest.", kTextSize);
     Ref<ConfigSetting> owner(gate);
     LabelledButton(world, window, kUpgradeButton, "UPDATE").onClick.AddListener([owner] {
         if (owner) owner->UpdateGame();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TakeDue.h"
 #include "platform/engine/WorkQueue.h"
 
 namespace pinehunt {
@@ -113,17 +114,24 @@ void AdService::RunOnMainThread(std::function<void()> work) {
     device().workQueue().Post(std::move(work));
 }
 
-void AdService::Load(AdKind kind, const std::string& unitId, const AdRequest& request,
-                     LoadCallback onLoaded) {
+void AdService::RecordLoad(AdKind kind, const std::string& unitId, const AdRequest& request) {
     ++stats_.loadsRequested[static_cast<size_t>(kind)];
     loadRecords_.push_back({kind, unitId, request, configuration_, initialized_});
-    bool fill;
+}
+
+bool AdService::NextLoadFills(const std::string& unitId) {
     if (!script_.loads.empty()) {
-        fill = script_.loads.front() == LoadOutcome::Fill;
+        const bool fill = script_.loads.front() == LoadOutcome::Fill;
         script_.loads.pop_front();
-    } else {
-        fill = IsSampleUnit(unitId) || random().value() < script_.fillRate;
+        return fill;
     }
+    return IsSampleUnit(unitId) || random().value() < script_.fillRate;
+}
+
+void AdService::Load(AdKind kind, const std::string& unitId, const AdRequest& request,
+                     LoadCallback onLoaded) {
+    RecordLoad(kind, unitId, request);
+    const bool fill = NextLoadFills(unitId);
     const double delay = random().Range(script_.loadSecondsMin, script_.loadSecondsMax);
     if (!fill) {
         AdError error{kErrorNoFill, FailureReason()};
@@ -142,16 +150,9 @@ void AdService::Load(AdKind kind, const std::string& unitId, const AdRequest& re
 
 std::shared_ptr<Ad> AdService::LoadBanner(const std::string& unitId, const AdRequest& request) {
     const auto kind = AdKind::Banner;
-    ++stats_.loadsRequested[static_cast<size_t>(kind)];
-    loadRecords_.push_back({kind, unitId, request, configuration_, initialized_});
+    RecordLoad(kind, unitId, request);
     auto banner = std::make_shared<Ad>(*this, kind, unitId, nextAdId_++);
-    bool fill;
-    if (!script_.loads.empty()) {
-        fill = script_.loads.front() == LoadOutcome::Fill;
-        script_.loads.pop_front();
-    } else {
-        fill = IsSampleUnit(unitId) || random().value() < script_.fillRate;
-    }
+    const bool fill = NextLoadFills(unitId);
     const double delay = random().Range(script_.loadSecondsMin, script_.loadSecondsMax);
     Ad* raw = banner.get();
     if (fill) {
@@ -244,16 +245,7 @@ void AdService::Schedule(double delay, const std::shared_ptr<Ad>& about, std::sh
 
 void AdService::OnFrameEnd() {
     if (pending_.empty()) return;
-    const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<Pending> due = TakeDue(pending_, Now());
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });

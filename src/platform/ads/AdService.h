@@ -157,6 +157,10 @@ class AdService : public DeviceService {
         Counted counted;
         std::function<void()> report;
     };
+    void RecordLoad(AdKind kind, const std::string& unitId, const AdRequest& request);
+    // The scripted outcome of the next load if one is left, else a fill by the fill rate
+    // (sample units always fill).
+    bool NextLoadFills(const std::string& unitId);
     void Schedule(double delay, const std::shared_ptr<Ad>& about, std::shared_ptr<Ad> owned,
                   Counted counted, AdKind kind, std::function<void()> report);
     void ScheduleShow(const std::shared_ptr<Ad>& ad, std::function<void(const AdReward&)> onReward);

@@ -5,23 +5,32 @@
 
 namespace pinehunt {
 
-// --- TouchButton -------------------------------------------------------------------------
+// --- HeldButton --------------------------------------------------------------------------
 
-void TouchButton::OnPointerDown(PointerEventData&) {
+void HeldButton::Press(const std::string& buttonName) {
     down_ = true;
     TouchInput::Current().PressButton(buttonName);
 }
 
-void TouchButton::OnPointerUp(PointerEventData&) {
-    if (!down_) return;
+bool HeldButton::Release(const std::string& buttonName) {
+    if (!down_) return false;
     down_ = false;
     TouchInput::Current().ReleaseButton(buttonName);
+    return true;
+}
+
+// --- TouchButton -------------------------------------------------------------------------
+
+void TouchButton::OnPointerDown(PointerEventData&) {
+    held_.Press(buttonName);
+}
+
+void TouchButton::OnPointerUp(PointerEventData&) {
+    held_.Release(buttonName);
 }
 
 void TouchButton::OnDisable() {
-    if (!down_) return;
-    down_ = false;
-    TouchInput::Current().ReleaseButton(buttonName);
+    held_.Release(buttonName);
 }
 
 // --- VirtualStick ------------------------------------------------------------------------
@@ -41,39 +50,31 @@ void VirtualStick::SetValue(Vector2 value) {
 }
 
 void VirtualStick::OnPointerDown(PointerEventData&) {
-    down_ = true;
-    TouchInput::Current().PressButton(buttonName);
+    held_.Press(buttonName);
     SetValue({0, 0});
 }
 
 void VirtualStick::OnBeginDrag(PointerEventData&) {}
 
 void VirtualStick::OnDrag(PointerEventData& event) {
-    if (!down_ || radius <= 0) return;
+    if (!held_.isDown() || radius <= 0) return;
     SetValue((event.position - event.pressPosition) / radius);
 }
 
 void VirtualStick::OnEndDrag(PointerEventData&) {}
 
 void VirtualStick::OnPointerUp(PointerEventData&) {
-    if (!down_) return;
-    down_ = false;
-    TouchInput::Current().ReleaseButton(buttonName);
-    SetValue({0, 0});
+    if (held_.Release(buttonName)) SetValue({0, 0});
 }
 
 void VirtualStick::OnDisable() {
-    if (!down_) return;
-    down_ = false;
-    TouchInput::Current().ReleaseButton(buttonName);
-    SetValue({0, 0});
+    if (held_.Release(buttonName)) SetValue({0, 0});
 }
 
 // --- LookPad -----------------------------------------------------------------------------
 
 void LookPad::OnPointerDown(PointerEventData&) {
-    down_ = true;
-    TouchInput::Current().PressButton(buttonName);
+    held_.Press(buttonName);
 }
 
 void LookPad::OnDrag(PointerEventData& event) {
@@ -83,15 +84,11 @@ void LookPad::OnDrag(PointerEventData& event) {
 }
 
 void LookPad::OnPointerUp(PointerEventData&) {
-    if (!down_) return;
-    down_ = false;
-    TouchInput::Current().ReleaseButton(buttonName);
+    held_.Release(buttonName);
 }
 
 void LookPad::OnDisable() {
-    if (!down_) return;
-    down_ = false;
-    TouchInput::Current().ReleaseButton(buttonName);
+    held_.Release(buttonName);
 }
 
 // --- ScrollStrip -------------------------------------------------------------------------

@@ -23,18 +23,31 @@
 
 namespace pinehunt {
 
+// The button a control holds in TouchInput while its pointer is down: pressed once, released
+// once, whichever of the pointer's release or the control's disabling comes first.
+class HeldButton {
+  public:
+    bool isDown() const { return down_; }
+    void Press(const std::string& buttonName);
+    // Releases the button if it is held; false (and nothing done) if it was not.
+    bool Release(const std::string& buttonName);
+
+  private:
+    bool down_ = false;
+};
+
 class TouchButton : public Component, public PointerDownHandler, public PointerUpHandler {
   public:
     std::string buttonName = "Fire";
 
-    bool isDown() const { return down_; }
+    bool isDown() const { return held_.isDown(); }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
     void OnDisable() override;
 
   private:
-    bool down_ = false;
+    HeldButton held_;
 };
 
 class VirtualStick : public Component,
@@ -49,7 +62,7 @@ class VirtualStick : public Component,
     std::string verticalAxis = InputAxes::kVertical;
     float radius = 100;  // pixels for a full push
 
-    bool isDown() const { return down_; }
+    bool isDown() const { return held_.isDown(); }
     Vector2 value() const { return value_; }
 
     void OnPointerDown(PointerEventData& event) override;
@@ -62,7 +75,7 @@ class VirtualStick : public Component,
   private:
     void SetValue(Vector2 value);
 
-    bool down_ = false;
+    HeldButton held_;
     Vector2 value_{0, 0};
 };
 
@@ -78,7 +91,7 @@ class LookPad : public Component,
     std::string verticalAxis = InputAxes::kLookY;
     float sensitivity = 0.1f;  // axis units per pixel
 
-    bool isDown() const { return down_; }
+    bool isDown() const { return held_.isDown(); }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
@@ -88,7 +101,7 @@ class LookPad : public Component,
     void OnDisable() override;
 
   private:
-    bool down_ = false;
+    HeldButton held_;
 };
 
 class ScrollStrip : public Component, public BeginDragHandler, public DragHandler {

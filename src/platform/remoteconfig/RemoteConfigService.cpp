@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TakeDue.h"
 
 namespace pinehunt {
 
@@ -102,16 +103,7 @@ ConfigResponse RemoteConfigService::Answer(const std::string& environment) const
 
 void RemoteConfigService::OnFrameBegin() {
     if (pending_.empty()) return;
-    const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<Pending> due = TakeDue(pending_, Now());
     for (Pending& p : due) {
         switch (p.step) {
             case Pending::Step::Initialize:

@@ -4,56 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "PhysicsTestSupport.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-void Counted() {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer owns the allocation functions; it reports every allocation to a hook.
-// (Declared here: the sanitizer's interface headers are not installed with the compiler.)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-namespace {
-void OnMalloc(const volatile void*, size_t) {
-    Counted();
-}
-void OnFree(const volatile void*) {}
-const int g_hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-}  // namespace
-#else
-void* operator new(std::size_t size) {
-    Counted();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
+#include "support/AllocationCounter.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -114,11 +68,7 @@ TEST_F(TriggerStepAllocationsTest, ASteadyStepAllocatesNothing) {
     long allocations = 0;
     for (int t = 240; t < 480; ++t) {
         Place(t);  // moving objects may allocate; only the step is counted
-        g_allocations = 0;
-        g_counting = true;
-        physics.OnFixedStep();
-        g_counting = false;
-        allocations += g_allocations.load();
+        allocations += CountAllocations([&] { physics.OnFixedStep(); });
     }
     EXPECT_EQ(allocations, 0);
     // The counted steps did real work: walkers went in and out of the volumes.
@@ -127,12 +77,9 @@ TEST_F(TriggerStepAllocationsTest, ASteadyStepAllocatesNothing) {
 }
 
 TEST_F(TriggerStepAllocationsTest, TheCounterSeesAnAllocation) {
-    g_allocations = 0;
-    g_counting = true;
-    auto* p = new int(3);
-    g_counting = false;
+    int* p = nullptr;
+    EXPECT_EQ(CountAllocations([&] { p = new int(3); }), 1);
     delete p;
-    EXPECT_EQ(g_allocations.load(), 1);
 }
 
 }  // namespace
