@@ -80,6 +80,32 @@ TEST(ForestMapFile, EveryPlaceStandsOnTheGround) {
         EXPECT_FLOAT_EQ(p.y, map.GroundHeight(p.x, p.z)) << p.x << ", " << p.z;
 }
 
+// Heights worked out by hand from data/forest.json: the grid starts at (-200, -200) with
+// 6.25 between samples and 65 samples a row; a cell is split along the diagonal from its
+// (+x, -z) corner to its (-x, +z) corner, and each half is a flat triangle.
+TEST(ForestMapFile, PlacesStandAtTheHeightsWorkedOutFromTheFile) {
+    const ForestMap& map = ForestMap::Shared();
+    ASSERT_GE(map.FPSSpawnPoint().size(), 1u);
+    ASSERT_GE(map.WayPoints().size(), 2u);
+    ASSERT_GE(map.WayPoints()[0].wayPoints.size(), 1u);
+    ASSERT_GE(map.WayPoints()[1].wayPoints.size(), 2u);
+    ASSERT_GE(map.trees().size(), 2u);
+    // Spawn (0, -150) is sample (32, 8) itself: 1.95.
+    EXPECT_NEAR(map.FPSSpawnPoint()[0].position.y, 1.95f, 1e-4f);
+    // Route 0's first point (-20, -120): cell (28, 12) at (0.8, 0.8), the far triangle:
+    // 2.19 + 0.2 * (2.69 - 2.19) + 0.2 * (2.98 - 2.19) = 2.448.
+    EXPECT_NEAR(map.WayPoints()[0].wayPoints[0].y, 2.448f, 1e-3f);
+    // Route 1's second point (60, -110): cell (41, 14) at (0.6, 0.4), on the diagonal:
+    // -1.76 + 0.6 * (-1.49 + 1.76) + 0.4 * (-0.93 + 1.76) = -1.266.
+    EXPECT_NEAR(map.WayPoints()[1].wayPoints[1].y, -1.266f, 1e-3f);
+    // The first tree (172.7, 27.7): cell (59, 36) at (0.632, 0.432), the far triangle:
+    // -0.97 + 0.368 * (-1.43 + 0.97) + 0.568 * (-1.05 + 0.97) = -1.18472.
+    EXPECT_NEAR(map.trees()[0].base.y, -1.18472f, 1e-3f);
+    // The second tree (129.6, 13.3): cell (52, 34) at (0.736, 0.128), the near triangle:
+    // -2.08 + 0.736 * (-2.23 + 2.08) + 0.128 * (-1.35 + 2.08) = -2.09696.
+    EXPECT_NEAR(map.trees()[1].base.y, -2.09696f, 1e-3f);
+}
+
 TEST(ForestMapGround, FollowsTheHeightGrid) {
     const ForestMap& map = ForestMap::Shared();
     const HeightGrid& t = *map.terrain();

@@ -5,6 +5,7 @@
 
 #include "creatures/PlacedTrap.h"
 #include "support/CreatureWorld.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -19,6 +20,14 @@ class CreatureBehaviourTest : public ::testing::Test {
         return *c;
     }
     double Now() { return world.net().runner.now(); }
+    // The master drops a trap where the creature stands; returns the trap's view.
+    int32_t TrapUnder(CreatureAI& creature) {
+        return world.On(0, [&] {
+            GameObject* trap = NetworkClient::Current().InstantiateRoomObject(
+                "TrapToSpawn", creature.transform().position(), Math::Identity());
+            return trap->GetComponent<NetworkView>()->viewId();
+        });
+    }
     bool IsHunterBody(GameObject* object) {
         if (object == nullptr) return false;
         for (size_t owner = 0; owner < 2; ++owner) {
@@ -196,11 +205,7 @@ TEST_F(CreatureBehaviourTest, ATrapInjuresBigfootForExactlyFiveSeconds) {
     CreatureAI& bigfoot = Master("BIG FOOT");
     const float walk = bigfoot.walkSpeed;
     const float run = bigfoot.runSpeed;
-    const int32_t trapView = world.On(0, [&] {
-        GameObject* trap = NetworkClient::Current().InstantiateRoomObject(
-            "TrapToSpawn", bigfoot.transform().position(), Math::Identity());
-        return trap->GetComponent<NetworkView>()->viewId();
-    });
+    const int32_t trapView = TrapUnder(bigfoot);
     ASSERT_TRUE(world.AdvanceUntil([&] { return bigfoot.walkSpeed < walk; }, 1));
     const double injuredAt = world.net().runner.now();
     EXPECT_FLOAT_EQ(bigfoot.walkSpeed, walk / 3);
@@ -220,19 +225,36 @@ TEST_F(CreatureBehaviourTest, ATrapInjuresBigfootForExactlyFiveSeconds) {
     EXPECT_FALSE(bigfoot.GetComponent<Animator>()->GetBool("injuredRecall"));
 }
 
-TEST_F(CreatureBehaviourTest, OtherCreaturesPassATrapThatStays) {
-    CreatureAI& golem = Master("Golem");
-    const float walk = golem.walkSpeed;
-    const int32_t trapView = world.On(0, [&] {
-        GameObject* trap = NetworkClient::Current().InstantiateRoomObject(
-            "TrapToSpawn", golem.transform().position(), Math::Identity());
-        return trap->GetComponent<NetworkView>()->viewId();
-    });
+// Which monster a trap catches: the caught one is slowed to a third and the trap closes on
+// both phones; any other walks on at its speed and the trap stays.
+struct TrapCase {
+    std::string creature;
+    bool caught;
+};
+
+class CreatureTraps : public CreatureBehaviourTest,
+                      public ::testing::WithParamInterface<TrapCase> {};
+
+TEST_P(CreatureTraps, OnlyBigfootIsCaughtAndOnlyACatchClosesTheTrap) {
+    CreatureAI& creature = Master(GetParam().creature);
+    const float walk = creature.walkSpeed;
+    const float run = creature.runSpeed;
+    const int32_t trapView = TrapUnder(creature);
     world.Advance(1);
-    EXPECT_FLOAT_EQ(golem.walkSpeed, walk);
-    EXPECT_NE(world.net().client(0).FindView(trapView), nullptr);
-    EXPECT_NE(world.net().client(1).FindView(trapView), nullptr);
+    const bool caught = GetParam().caught;
+    EXPECT_FLOAT_EQ(creature.walkSpeed, caught ? walk / 3 : walk);
+    EXPECT_FLOAT_EQ(creature.runSpeed, caught ? run / 3 : run);
+    for (size_t phone = 0; phone < 2; ++phone) {
+        EXPECT_EQ(world.net().client(phone).FindView(trapView) == nullptr, caught)
+            << "the trap on phone " << phone;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Monsters, CreatureTraps,
+                         ::testing::Values(TrapCase{"BIG FOOT", true}, TrapCase{"Golem", false},
+                                           TrapCase{"Ware Wolf", false},
+                                           TrapCase{"Demon Loard", false}),
+                         NameBy(&TrapCase::creature));
 
 TEST_F(CreatureBehaviourTest, AnInjuryAskedOnAnotherPhoneReachesTheMaster) {
     CreatureAI& bigfoot = Master("BIG FOOT");

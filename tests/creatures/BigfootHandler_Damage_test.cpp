@@ -6,6 +6,7 @@
 
 #include "platform/engine/ui/Ui.h"
 #include "support/CreatureWorld.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -106,41 +107,59 @@ TEST_F(CreatureDamage, AHitFromOutsideTheRegionShowsTheNoticeAtMostOnceASecondAn
     EXPECT_EQ(copy.playersGivingDamage.damage, 0);
 }
 
-TEST_F(CreatureDamage, TheMastersOwnHitIsAppliedAtOnce) {
-    SetInsideGolemRegion(0, true);
-    CreatureAI& master = MasterGolem();
-    const int32_t full = master.startingHealth;
-    world.Hit(0, master, 25);
-    EXPECT_EQ(master.currentHealth, full - 25);
-    EXPECT_EQ(master.playersGivingDamage.damage, 25);
+// One hit that needs no region notice: whose hit it is and on what, what the hitting phone
+// records and shows, and the health both phones end with.
+struct PlainHitCase {
+    std::string what;
+    const char* creature;
+    bool spawnBear;          // the bear is not in the match until it is spawned
+    bool insideGolemRegion;  // of the hitting phone's hunter
+    size_t hittingPhone;     // 0 is the master, which hits its own creature
+    int32_t damage;
+    int32_t recorded;    // the hitting phone's damage record afterwards
+    bool panelShown;     // the enemy-health panel on the hitting phone
+    bool appliedAtOnce;  // on the master before any message travels
+};
+
+class CreaturePlainHits : public CreatureDamage,
+                          public ::testing::WithParamInterface<PlainHitCase> {};
+
+TEST_P(CreaturePlainHits, TheHitIsRecordedAsItsCreatureAndPhoneSayAndAppliedEverywhere) {
+    const PlainHitCase& c = GetParam();
+    if (c.spawnBear) {
+        world.On(0, [] { return AIManager::Instance()->SpawnAnimal(AIManager::kBear); });
+        world.Advance(0.3);
+    }
+    if (c.insideGolemRegion) SetInsideGolemRegion(c.hittingPhone, true);
+    CreatureAI* master = world.Creature(0, c.creature);
+    ASSERT_NE(master, nullptr);
+    CreatureAI* other = world.CopyOf(1, *master);
+    ASSERT_NE(other, nullptr);
+    CreatureAI& hit = c.hittingPhone == 0 ? *master : *other;
+    const int32_t full = master->startingHealth;
+
+    world.Hit(c.hittingPhone, hit, c.damage);
+    EXPECT_EQ(hit.playersGivingDamage.damage, c.recorded);
+    EXPECT_EQ(CenterNotice(c.hittingPhone), "");
+    EXPECT_EQ(world.hud(c.hittingPhone)->EnemyHealthPanel()->activeSelf(), c.panelShown);
+    if (c.appliedAtOnce) {
+        EXPECT_EQ(master->currentHealth, full - c.damage);
+    }
+
     world.Advance(0.3);
-    EXPECT_EQ(HunterGolem().currentHealth, full - 25);
+    EXPECT_EQ(master->currentHealth, full - c.damage);
+    EXPECT_EQ(other->currentHealth, full - c.damage);
 }
 
-TEST_F(CreatureDamage, AHitOnAnAnimalNeverTouchesTheRecordNorShowsTheNotice) {
-    world.On(0, [] { return AIManager::Instance()->SpawnAnimal(AIManager::kBear); });
-    world.Advance(0.3);
-    CreatureAI* bear = world.Creature(0, "Bear");
-    ASSERT_NE(bear, nullptr);
-    CreatureAI* copy = world.CopyOf(1, *bear);
-    ASSERT_NE(copy, nullptr);
-    world.Hit(1, *copy, 30);
-    EXPECT_EQ(copy->playersGivingDamage.damage, 0);
-    EXPECT_EQ(CenterNotice(1), "");
-    EXPECT_FALSE(world.hud(1)->EnemyHealthPanel()->activeSelf());
-    world.Advance(0.3);
-    EXPECT_EQ(bear->currentHealth, bear->startingHealth - 30);
-    EXPECT_EQ(copy->currentHealth, bear->startingHealth - 30);
-}
-
-TEST_F(CreatureDamage, BigfootCountsFromAnywhere) {
-    CreatureAI* bigfoot = world.Creature(0, "BIG FOOT");
-    ASSERT_NE(bigfoot, nullptr);
-    CreatureAI* copy = world.CopyOf(1, *bigfoot);
-    world.Hit(1, *copy, 10);
-    EXPECT_EQ(copy->playersGivingDamage.damage, 10);
-    EXPECT_EQ(CenterNotice(1), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Hits, CreaturePlainHits,
+    ::testing::Values(PlainHitCase{"the masters own hit is applied at once", "Golem", false, true,
+                                   0, 25, 25, true, true},
+                      PlainHitCase{"a hit on an animal never touches the record nor the panel",
+                                   "Bear", true, false, 1, 30, 0, false, false},
+                      PlainHitCase{"bigfoot counts from anywhere", "BIG FOOT", false, false, 1, 10,
+                                   10, true, false}),
+    NameBy(&PlainHitCase::what));
 
 TEST_F(CreatureDamage, TheKillingHitIsAccountedOnceOnTheMasterAndMirroredDead) {
     SetInsideGolemRegion(1, true);

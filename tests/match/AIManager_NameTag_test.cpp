@@ -53,20 +53,21 @@ TEST_F(NameTag, NearTheCameraItDrawsTheNameAndTheHealthBar) {
     Frame();
     EXPECT_EQ(tag->m_PlayerName(), "Rowan");
     EXPECT_FLOAT_EQ(tag->mh, 80);
-    EXPECT_FLOAT_EQ(tag->RightPand, tag->m_Skin.Measure("Rowan") / 2 + 2);
+    // "Rowan": 5 glyphs of 12 px at 0.6 wide is 36 px; half of it and the 2 px padding.
+    EXPECT_FLOAT_EQ(tag->RightPand, 20);
     health->hitPoints = 30;
     const std::vector<GuiCommand> drawn = Frame();
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_FLOAT_EQ(tag->m_dist, 20);
-    const Vector3 p = camera->WorldToScreenPoint(Vector3(0, 0, 20));
-    const float H = static_cast<float>(Screen::height());
+    // The bot straight ahead of the camera sits at the centre of the 1920 x 1080 screen,
+    // (960, 540) both from the bottom and, in GUI rows, from the top.
     EXPECT_EQ(drawn[0].kind, GuiCommand::Kind::Label);
     EXPECT_EQ(drawn[0].text, "Rowan");
-    EXPECT_EQ(drawn[0].rect, (Rect{p.x - tag->RightPand, H - p.y - 15, 10, 11}));
+    EXPECT_EQ(drawn[0].rect, (Rect{960 - 20, 540 - 15, 10, 11}));
     EXPECT_EQ(drawn[1].kind, GuiCommand::Kind::Texture);
-    EXPECT_EQ(drawn[1].rect, (Rect{p.x - 40, H - p.y, 80, 10}));
+    EXPECT_EQ(drawn[1].rect, (Rect{960 - 40, 540, 80, 10}));
     EXPECT_EQ(drawn[1].color, tag->HealthBackColor);
-    EXPECT_EQ(drawn[2].rect, (Rect{p.x - 40, H - p.y, 30, 10}));
+    EXPECT_EQ(drawn[2].rect, (Rect{960 - 40, 540, 30, 10})) << "30 of 80 hit points";
     EXPECT_EQ(drawn[2].color, tag->HealthBarColor);
     EXPECT_EQ(GUI::GetColor(), Color::white());
 }
@@ -75,8 +76,7 @@ TEST_F(NameTag, WithoutTheBarOnlyTheNameIsDrawnLower) {
     tag->ShowHealthBar = false;
     const std::vector<GuiCommand> drawn = Frame();
     ASSERT_EQ(drawn.size(), 1u);
-    const Vector3 p = camera->WorldToScreenPoint(Vector3(0, 0, 20));
-    EXPECT_FLOAT_EQ(drawn[0].rect.y, static_cast<float>(Screen::height()) - p.y - 10);
+    EXPECT_FLOAT_EQ(drawn[0].rect.y, 540 - 10);
 }
 
 TEST_F(NameTag, FarAwayOnlyTheFarIconAndWithoutTheBarNothing) {

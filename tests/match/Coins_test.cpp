@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Text.h"
 #include "profile/CoinLedger.h"
 #include "support/MatchWorld.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -116,14 +117,38 @@ TEST_F(MatchCoins, AnUnknownPurchaseTakesNothing) {
     EXPECT_EQ(world.Coins(0), Constants::defaultCoins);
 }
 
-TEST(AmmoRewardTable, AmountsByWeaponNumber) {
-    const std::set<int> thirty = {1, 2, 3, 4, 5, 8, 13, 14, 15, 17, 20};
-    const std::set<int> ninety = {7, 9, 16, 18, 19};
-    for (int number = 0; number <= 25; ++number) {
-        const int expected = thirty.count(number) ? 30 : ninety.count(number) ? 90 : 12;
-        EXPECT_EQ(GameManager::AmmoRewardFor(number), expected) << "weapon " << number;
-    }
+// Worked out by hand from data/weapons.json and the reward rule: rifles and carbines get 30
+// rounds, the fast guns (SMGs, minigun, LMG) 90, everything else, and any number past the
+// list, 12.
+struct AmmoRewardCase {
+    std::string weapon;
+    int number;
+    int rounds;
+};
+
+class AmmoRewardTable : public ::testing::TestWithParam<AmmoRewardCase> {};
+
+TEST_P(AmmoRewardTable, RoundsByWeaponKind) {
+    EXPECT_EQ(GameManager::AmmoRewardFor(GetParam().number), GetParam().rounds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Weapons, AmmoRewardTable,
+    ::testing::Values(AmmoRewardCase{"Hands", 0, 12}, AmmoRewardCase{"HunterRifle", 1, 30},
+                      AmmoRewardCase{"ScoutRifle", 2, 30}, AmmoRewardCase{"PumpCarbine", 3, 30},
+                      AmmoRewardCase{"BushRifle", 4, 30}, AmmoRewardCase{"TrailRifle", 5, 30},
+                      AmmoRewardCase{"DoubleBarrel", 6, 12}, AmmoRewardCase{"BrushSmg", 7, 90},
+                      AmmoRewardCase{"LeverAction", 8, 30}, AmmoRewardCase{"Minigun", 9, 90},
+                      AmmoRewardCase{"Grenade", 10, 12}, AmmoRewardCase{"HuntingKnife", 11, 12},
+                      AmmoRewardCase{"FlareGun", 12, 12}, AmmoRewardCase{"MarshCarbine", 13, 30},
+                      AmmoRewardCase{"RidgeRifle", 14, 30}, AmmoRewardCase{"TimberRifle", 15, 30},
+                      AmmoRewardCase{"StormSmg", 16, 90}, AmmoRewardCase{"AlpineRifle", 17, 30},
+                      AmmoRewardCase{"ThunderLmg", 18, 90}, AmmoRewardCase{"GaleSmg", 19, 90},
+                      AmmoRewardCase{"SnowRifle", 20, 30},
+                      AmmoRewardCase{"past the list 21", 21, 12},
+                      AmmoRewardCase{"past the list 25", 25, 12},
+                      AmmoRewardCase{"negative", -1, 12}),
+    NameBy(&AmmoRewardCase::weapon));
 
 TEST_F(MatchCoins, RewardedAmmunitionGoesToTheWeaponInHandCappedAtItsMaximum) {
     // Worked out from data/weapons.json: 30, 90 or 12 rounds by weapon number, capped at

@@ -7,6 +7,7 @@
 #include "match/TutorialPort.h"
 #include "profile/Constants.h"
 #include "support/TestDevice.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -70,30 +71,47 @@ TEST_F(HudPanels, ChatLineIsShownAndCopiedIntoTheHistory) {
     EXPECT_EQ(second->fontSize, hud_.chatTextHistory->GetComponent<Text>()->fontSize);
 }
 
-TEST_F(HudPanels, DeathHidesTheControlsAndShowsTheGameOverPanelTwoSecondsLater) {
-    hud_.PlayerDead("", false, 0);
-    EXPECT_FALSE(Shown(hud_.controlsObj.get()));
+// How the HUD answers a death: which death, whether it is the active kind, and what shows.
+struct DeathCase {
+    std::string what;
+    bool bigfoot;  // the Bigfoot player's death rather than the hunter's
+    bool active;
+    bool controlsShown;  // right after the death
+    bool gameOverShown;  // two seconds later (never before)
+    bool extrasShown;    // the game-over panel's extra objects, by then
+};
+
+class HudDeaths : public HudPanels, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(HudDeaths, ControlsAndTheGameOverPanelFollowTheKindOfDeath) {
+    const DeathCase& c = GetParam();
+    if (c.bigfoot) {
+        hud_.BigFootDead("", c.active, 0);
+    } else {
+        hud_.PlayerDead("", c.active, 0);
+    }
+    EXPECT_EQ(Shown(hud_.controlsObj.get()), c.controlsShown);
     device_.Advance(1.9);
-    EXPECT_FALSE(Shown(hud_.gameOverPanel.get()));
+    EXPECT_FALSE(Shown(hud_.gameOverPanel.get())) << "too early";
     device_.Advance(0.2);
-    EXPECT_TRUE(Shown(hud_.gameOverPanel.get()));
-    // Not the offline game: the revive is offered for coins.
-    EXPECT_FALSE(Shown(hud_.btnRevive.get()));
-    EXPECT_TRUE(Shown(hud_.btnReviveCash.get()));
+    EXPECT_EQ(Shown(hud_.gameOverPanel.get()), c.gameOverShown);
+    if (c.gameOverShown) {
+        // Not the offline game: the revive is offered for coins.
+        EXPECT_FALSE(Shown(hud_.btnRevive.get()));
+        EXPECT_TRUE(Shown(hud_.btnReviveCash.get()));
+    }
     ASSERT_FALSE(hud_.objectToDisable.empty());
     for (const Ref<GameObject>& object : hud_.objectToDisable)
-        EXPECT_TRUE(Shown(object.get()));
+        EXPECT_EQ(Shown(object.get()), c.extrasShown);
 }
 
-TEST_F(HudPanels, AnActiveDeathKeepsControlsAndHidesTheGameOverExtras) {
-    hud_.BigFootDead("", true, 0);
-    EXPECT_TRUE(Shown(hud_.controlsObj.get()));
-    device_.Advance(2.1);
-    EXPECT_FALSE(Shown(hud_.gameOverPanel.get()));
-    ASSERT_FALSE(hud_.objectToDisable.empty());
-    for (const Ref<GameObject>& object : hud_.objectToDisable)
-        EXPECT_FALSE(Shown(object.get()));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Deaths, HudDeaths,
+    ::testing::Values(DeathCase{"hunter death hides the controls and shows the game over panel",
+                                false, false, false, true, true},
+                      DeathCase{"active bigfoot death keeps the controls and hides the extras",
+                                true, true, true, false, false}),
+    NameBy(&DeathCase::what));
 
 TEST_F(HudPanels, MissionCompleteShowsTheTutorialPanelOnlyAfterTheTutorialHunt) {
     FakeAdManager ads(device_.device());
@@ -134,11 +152,23 @@ TEST_F(HudPanels, RewardDispatchHidesTheHealOffers) {
     EXPECT_FALSE(Shown(hud_.coinButtonHeal.get()));
 }
 
-TEST_F(HudPanels, CoinTextsWaitForAMatchManagerAndAnAvatar) {
-    hud_.CoinsText->text = "-";
+// Until the match has a manager and the phone an avatar the coin texts keep what they show:
+// neither the balance set nor an explicit update writes "4321" into them.
+void ExpectCoinTextsUntouched(UIManager& hud) {
+    ASSERT_NE(hud.CoinsText.get(), nullptr);
+    ASSERT_NE(hud.shopCoinsText.get(), nullptr);
+    hud.CoinsText->text = "-";
+    hud.shopCoinsText->text = "-";
     Constants::Coins(4321);
-    hud_.UpdateCoinsText();
-    EXPECT_EQ(hud_.CoinsText->text, "-");
+    hud.UpdateCoinsText();
+    EXPECT_EQ(hud.CoinsText->text, "-");
+    EXPECT_EQ(hud.shopCoinsText->text, "-");
+}
+
+TEST_F(HudPanels, CoinTextsWaitForAMatchManagerAndAnAvatar) {
+    ASSERT_EQ(GameManager::instance(), nullptr);
+    ASSERT_EQ(GameManager::myNetworkPlayer(), nullptr);
+    ExpectCoinTextsUntouched(hud_);
 }
 
 TEST_F(HudPanels, TheTutorialsHealthAndBigfootIconsAreHiddenWhenThereIsATutorial) {

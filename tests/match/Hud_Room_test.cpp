@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "Hud_TestSupport.h"
 #include "match/PropertiesKeys.h"
 #include "platform/net/NetTestWorld.h"
 #include "profile/Constants.h"
+#include "support/TestNames.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -48,31 +51,61 @@ class HudRoom : public ::testing::Test {
     RecordedKick kicks_[2];
 };
 
-TEST_F(HudRoom, StartShowsRegionAndPlayersOfACoopRoom) {
-    Join();
-    UIManager& hud = *StartMatch(1).hud;
+// What the HUD reads from the room when the match starts. A row leaves out (nullopt) what its
+// room says nothing about.
+struct RoomStartCase {
+    std::string what;
+    const char* mode;
+    bool offlineFlag;
+    size_t phone;
+    std::optional<std::string> region;
+    std::optional<std::string> playersInRoom;   // the hunters' player count text
+    std::optional<std::string> countDisplayed;  // the big player count text
+    bool countShown;
+    bool hunterPartsShown;  // the safe zone and the HUD canvas
+    bool micShown;
+    std::optional<bool> spectateShown;
+    std::optional<bool> speakerAndChatShown;
+};
+
+class HudRoomStart : public HudRoom, public ::testing::WithParamInterface<RoomStartCase> {};
+
+TEST_P(HudRoomStart, StartShowsWhatTheRoomsModeAndVoiceAskFor) {
+    const RoomStartCase& c = GetParam();
+    Join(c.mode, c.offlineFlag);
+    UIManager& hud = *StartMatch(c.phone).hud;
     world_.Advance(0.1);
-    EXPECT_EQ(hud.region->text, "eu / hunt");
-    EXPECT_EQ(hud.playerInRoom->text, "2/4");
-    EXPECT_FALSE(Shown(&hud.playerCountDisplayer->gameObject()));
-    EXPECT_TRUE(Shown(hud.safeZone.get()));
-    EXPECT_TRUE(hud.HudCanvas->enabled());
-    EXPECT_TRUE(Shown(hud.micBtn.get()));
-    EXPECT_TRUE(Shown(hud.spectateButton.get()));
+    if (c.region) {
+        EXPECT_EQ(hud.region->text, *c.region);
+    }
+    if (c.playersInRoom) {
+        EXPECT_EQ(hud.playerInRoom->text, *c.playersInRoom);
+    }
+    if (c.countDisplayed) {
+        EXPECT_EQ(hud.playerCountDisplayer->text, *c.countDisplayed);
+    }
+    EXPECT_EQ(Shown(&hud.playerCountDisplayer->gameObject()), c.countShown);
+    EXPECT_EQ(Shown(hud.safeZone.get()), c.hunterPartsShown);
+    EXPECT_EQ(hud.HudCanvas->enabled(), c.hunterPartsShown);
+    EXPECT_EQ(Shown(hud.micBtn.get()), c.micShown);
+    if (c.spectateShown) {
+        EXPECT_EQ(Shown(hud.spectateButton.get()), *c.spectateShown);
+    }
+    if (c.speakerAndChatShown) {
+        EXPECT_EQ(Shown(hud.speakerBtn.get()), *c.speakerAndChatShown);
+        EXPECT_EQ(Shown(hud.chatBtn.get()), *c.speakerAndChatShown);
+    }
 }
 
-TEST_F(HudRoom, StartInABigfootRoomWithoutVoiceShowsTheCountAndHidesHunterParts) {
-    Join("IAMBIGFOOT", true);
-    UIManager& hud = *StartMatch(0).hud;
-    world_.Advance(0.1);
-    EXPECT_TRUE(Shown(&hud.playerCountDisplayer->gameObject()));
-    EXPECT_EQ(hud.playerCountDisplayer->text, "2/4");
-    EXPECT_FALSE(Shown(hud.safeZone.get()));
-    EXPECT_FALSE(hud.HudCanvas->enabled());
-    EXPECT_FALSE(Shown(hud.micBtn.get()));
-    EXPECT_FALSE(Shown(hud.speakerBtn.get()));
-    EXPECT_FALSE(Shown(hud.chatBtn.get()));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, HudRoomStart,
+    ::testing::Values(
+        RoomStartCase{"coop room shows region and players", "COOPS", false, 1, "eu / hunt", "2/4",
+                      std::nullopt, false, true, true, true, std::nullopt},
+        RoomStartCase{"bigfoot room without voice shows the count and hides hunter parts",
+                      "IAMBIGFOOT", true, 0, std::nullopt, std::nullopt, "2/4", true, false, false,
+                      std::nullopt, false}),
+    NameBy(&RoomStartCase::what));
 
 TEST_F(HudRoom, LobbyButtonLeavesWithoutTheKickFlagAndLosingTheRoomSetsIt) {
     Join();

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/PopupContent.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "support/TestDevice.h"
+#include "support/TestNames.h"
 
 namespace pinehunt {
 namespace {
@@ -80,63 +85,102 @@ TEST_F(Popups, ShowWritesTheTextsAndTheSecondCallOverwrites) {
     EXPECT_FALSE(Shown("smallPopup"));
 }
 
-TEST_F(Popups, AWindowWithoutAutoCloseStaysUntilItsButton) {
-    popups_->ShowPopup("popup", "h", "d", false);
-    Wait(10);
-    EXPECT_TRUE(Shown("popup"));
-    EXPECT_TRUE(Window("popup").btn_ok->Click());
-    EXPECT_FALSE(Shown("popup"));
+// A window's life told as a script of shows, waits, clicks and what must be on screen.
+struct PopupStep {
+    enum Kind { Show, Wait, Click, ExpectShown, ExpectHidden, ExpectText } kind;
+    std::string window;
+    std::string text;  // the description to show or to expect
+    bool autoClose = false;
+    double seconds = 0;
+    std::string why;  // what a failed expectation means
+};
+
+PopupStep ShowStep(std::string window, std::string text, bool autoClose) {
+    return {PopupStep::Show, std::move(window), std::move(text), autoClose, 0, ""};
+}
+PopupStep WaitStep(double seconds) {
+    return {PopupStep::Wait, "", "", false, seconds, ""};
+}
+PopupStep ClickStep(std::string window) {
+    return {PopupStep::Click, std::move(window), "", false, 0, ""};
+}
+PopupStep ShownStep(std::string window, std::string why = "") {
+    return {PopupStep::ExpectShown, std::move(window), "", false, 0, std::move(why)};
+}
+PopupStep HiddenStep(std::string window, std::string why = "") {
+    return {PopupStep::ExpectHidden, std::move(window), "", false, 0, std::move(why)};
+}
+PopupStep TextStep(std::string window, std::string text) {
+    return {PopupStep::ExpectText, std::move(window), std::move(text), false, 0, ""};
 }
 
-TEST_F(Popups, AutoClosingWindowHides2_5SecondsAfterItWasShown) {
-    popups_->ShowPopup("smallPopup", "oops", "Not enough cash, hunt animals for some cash", true);
-    Wait(2.4);
-    EXPECT_TRUE(Shown("smallPopup"));
-    Wait(0.2);
-    EXPECT_FALSE(Shown("smallPopup"));
+struct PopupTimeline {
+    std::string what;
+    std::vector<PopupStep> steps;
+};
+
+class PopupTimelines : public Popups, public ::testing::WithParamInterface<PopupTimeline> {};
+
+TEST_P(PopupTimelines, WindowIsOnScreenExactlyAsLongAsItsRulesSay) {
+    double elapsed = 0;
+    for (size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const PopupStep& step = GetParam().steps[i];
+        SCOPED_TRACE(::testing::Message() << "step " << i << " at " << elapsed << " s");
+        switch (step.kind) {
+            case PopupStep::Show:
+                EXPECT_TRUE(popups_->ShowPopup(step.window, "h", step.text, step.autoClose));
+                break;
+            case PopupStep::Wait:
+                Wait(step.seconds);
+                elapsed += step.seconds;
+                break;
+            case PopupStep::Click:
+                EXPECT_TRUE(Window(step.window).btn_ok->Click());
+                break;
+            case PopupStep::ExpectShown:
+                EXPECT_TRUE(Shown(step.window)) << step.window << " " << step.why;
+                break;
+            case PopupStep::ExpectHidden:
+                EXPECT_FALSE(Shown(step.window)) << step.window << " " << step.why;
+                break;
+            case PopupStep::ExpectText:
+                EXPECT_EQ(Window(step.window).description->text, step.text);
+                break;
+        }
+    }
 }
 
-TEST_F(Popups, ReopenedWindowGetsItsFullTimeFromTheLatestShow) {
-    popups_->ShowPopup("smallPopup", "CONGRATULATIONS", "Bullets Are Rewarded", true);
-    Wait(1.0);
-    Window("smallPopup").btn_ok->Click();
-    EXPECT_FALSE(Shown("smallPopup"));
-    Wait(0.5);
-    popups_->ShowPopup("smallPopup", "CONGRATULATIONS", "Grenades Are Rewarded", true);
-    Wait(1.1);  // 2.6 s after the first show
-    EXPECT_TRUE(Shown("smallPopup")) << "the first showing's timer must not close the second";
-    Wait(1.3);  // 2.4 s after the second show
-    EXPECT_TRUE(Shown("smallPopup"));
-    Wait(0.2);
-    EXPECT_FALSE(Shown("smallPopup"));
-}
-
-TEST_F(Popups, ShownAgainWhileOpenRestartsTheTime) {
-    popups_->ShowPopup("smallPopup", "h", "first", true);
-    Wait(2.0);
-    popups_->ShowPopup("smallPopup", "h", "second", true);
-    Wait(2.4);
-    EXPECT_TRUE(Shown("smallPopup"));
-    EXPECT_EQ(Window("smallPopup").description->text, "second");
-    Wait(0.2);
-    EXPECT_FALSE(Shown("smallPopup"));
-}
-
-TEST_F(Popups, ReopenedWithoutAutoCloseStays) {
-    popups_->ShowPopup("popup", "h", "d", true);
-    Wait(1.0);
-    popups_->ShowPopup("popup", "h", "stay", false);
-    Wait(5.0);
-    EXPECT_TRUE(Shown("popup"));
-}
-
-TEST_F(Popups, WindowsCloseIndependently) {
-    popups_->ShowPopup("smallPopup", "h", "d", true);
-    popups_->ShowPopup("popup", "h", "d", false);
-    Wait(2.6);
-    EXPECT_FALSE(Shown("smallPopup"));
-    EXPECT_TRUE(Shown("popup"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, PopupTimelines,
+    ::testing::Values(
+        PopupTimeline{"without auto close it stays until its button",
+                      {ShowStep("popup", "d", false), WaitStep(10), ShownStep("popup"),
+                       ClickStep("popup"), HiddenStep("popup")}},
+        PopupTimeline{
+            "auto closing hides 2_5 seconds after it was shown",
+            {ShowStep("smallPopup", "Not enough cash, hunt animals for some cash", true),
+             WaitStep(2.4), ShownStep("smallPopup"), WaitStep(0.2), HiddenStep("smallPopup")}},
+        PopupTimeline{
+            "reopened gets its full time from the latest show",
+            {ShowStep("smallPopup", "Bullets Are Rewarded", true), WaitStep(1.0),
+             ClickStep("smallPopup"), HiddenStep("smallPopup"), WaitStep(0.5),
+             ShowStep("smallPopup", "Grenades Are Rewarded", true),
+             WaitStep(1.1),  // 2.6 s after the first show
+             ShownStep("smallPopup", "the first showing's timer must not close the second"),
+             WaitStep(1.3),  // 2.4 s after the second show
+             ShownStep("smallPopup"), WaitStep(0.2), HiddenStep("smallPopup")}},
+        PopupTimeline{
+            "shown again while open restarts the time",
+            {ShowStep("smallPopup", "first", true), WaitStep(2.0),
+             ShowStep("smallPopup", "second", true), WaitStep(2.4), ShownStep("smallPopup"),
+             TextStep("smallPopup", "second"), WaitStep(0.2), HiddenStep("smallPopup")}},
+        PopupTimeline{"reopened without auto close stays",
+                      {ShowStep("popup", "d", true), WaitStep(1.0),
+                       ShowStep("popup", "stay", false), WaitStep(5.0), ShownStep("popup")}},
+        PopupTimeline{"windows close independently",
+                      {ShowStep("smallPopup", "d", true), ShowStep("popup", "d", false),
+                       WaitStep(2.6), HiddenStep("smallPopup"), ShownStep("popup")}}),
+    testing::NameBy(&PopupTimeline::what));
 
 struct SoundCase {
     bool stored;

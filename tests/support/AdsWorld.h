@@ -14,6 +14,7 @@
 #include "services/AdsManager.h"
 #include "services/MainThreadHandleWork.h"
 #include "services/RewardPort.h"
+#include "support/CertainAdScript.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt::testing {
@@ -48,19 +49,6 @@ class RecordingRewards : public Component, public RewardPort {
     }
     int Failures() const { return static_cast<int>(grants.size()) - Rewards(); }
 };
-
-inline AdScript CertainAdNetwork() {
-    AdScript s;
-    s.initSeconds = 0.5f;
-    s.fillRate = 1;
-    s.loadSecondsMin = s.loadSecondsMax = 1;
-    s.showFailRate = 0;
-    s.closeEarlyRate = 0;
-    s.clickRate = 0;
-    s.watchSeconds = 10;
-    s.interstitialSeconds = 5;
-    return s;
-}
 
 struct AdsWorldOptions {
     int consent = 1;  // the stored answer; -1 for a first run

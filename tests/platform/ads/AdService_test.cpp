@@ -8,26 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/CertainAdScript.h"
 #include "support/TestDevice.h"
 
 namespace pinehunt {
 namespace {
 
 using testing::TestDevice;
-
-// A script with no chance in it unless a test adds some.
-AdScript Certain() {
-    AdScript s;
-    s.initSeconds = 0.5f;
-    s.fillRate = 1;
-    s.loadSecondsMin = s.loadSecondsMax = 1;
-    s.showFailRate = 0;
-    s.closeEarlyRate = 0;
-    s.clickRate = 0;
-    s.watchSeconds = 10;
-    s.interstitialSeconds = 5;
-    return s;
-}
 
 // What arrived, and on which thread; guarded because it is written on the service's thread.
 struct Received {
@@ -45,12 +32,25 @@ struct Received {
 
 class AdServiceTest : public ::testing::Test {
   protected:
-    AdServiceTest() : ads_(AdService::Of(t_.device())) { ads_.script() = Certain(); }
+    AdServiceTest() : ads_(AdService::Of(t_.device())) {
+        ads_.script() = testing::CertainAdNetwork();
+    }
 
     void Load(AdKind kind, const std::string& unit = "unit/1") {
         ads_.Load(kind, unit, {}, [this](std::shared_ptr<Ad> ad, const AdError* error) {
             received_.Add(ad ? "loaded" : "failed: " + error->message, ad);
         });
+    }
+    // Loads an ad of the kind, waits out the certain script's one-second load and watches
+    // the ad with the reports so far cleared. Null (and a failure) if nothing loaded.
+    std::shared_ptr<Ad> LoadedAndWatched(AdKind kind) {
+        Load(kind);
+        t_.Advance(1.1);
+        std::shared_ptr<Ad> ad = received_.ad;
+        EXPECT_NE(ad, nullptr) << "the certain script always fills";
+        received_.reports.clear();
+        if (ad) Watch(*ad);
+        return ad;
     }
     void Watch(Ad& ad) {
         ad.events.onOpened = [this] { received_.Add("opened"); };
@@ -112,11 +112,8 @@ TEST_F(AdServiceTest, SampleUnitsAlwaysFill) {
 }
 
 TEST_F(AdServiceTest, ARewardedAdWatchedToTheEndReportsTheRewardThenTheClose) {
-    Load(AdKind::Rewarded);
-    t_.Advance(1.1);
-    std::shared_ptr<Ad> ad = received_.ad;
-    received_.reports.clear();
-    Watch(*ad);
+    std::shared_ptr<Ad> ad = LoadedAndWatched(AdKind::Rewarded);
+    ASSERT_NE(ad, nullptr);
     ad->Show([this](const AdReward&) { received_.Add("reward"); });
     EXPECT_FALSE(ad->CanShowAd());
     t_.Advance(11);
@@ -128,11 +125,8 @@ TEST_F(AdServiceTest, ARewardedAdWatchedToTheEndReportsTheRewardThenTheClose) {
 
 TEST_F(AdServiceTest, AViewerWhoClosesEarlyGetsNoReward) {
     ads_.script().shows = {ShowOutcome::CloseEarly};
-    Load(AdKind::Rewarded);
-    t_.Advance(1.1);
-    std::shared_ptr<Ad> ad = received_.ad;
-    received_.reports.clear();
-    Watch(*ad);
+    std::shared_ptr<Ad> ad = LoadedAndWatched(AdKind::Rewarded);
+    ASSERT_NE(ad, nullptr);
     ad->Show([this](const AdReward&) { received_.Add("reward"); });
     t_.Advance(11);
     EXPECT_EQ(received_.reports,
@@ -142,11 +136,8 @@ TEST_F(AdServiceTest, AViewerWhoClosesEarlyGetsNoReward) {
 }
 
 TEST_F(AdServiceTest, ADestroyedAdReportsNothingMore) {
-    Load(AdKind::Interstitial);
-    t_.Advance(1.1);
-    std::shared_ptr<Ad> ad = received_.ad;
-    received_.reports.clear();
-    Watch(*ad);
+    std::shared_ptr<Ad> ad = LoadedAndWatched(AdKind::Interstitial);
+    ASSERT_NE(ad, nullptr);
     ad->Show();
     t_.Advance(0.2);
     ad->Destroy();
@@ -155,11 +146,8 @@ TEST_F(AdServiceTest, ADestroyedAdReportsNothingMore) {
 }
 
 TEST_F(AdServiceTest, ShowingAnAdTwiceFailsTheSecondShow) {
-    Load(AdKind::Interstitial);
-    t_.Advance(1.1);
-    std::shared_ptr<Ad> ad = received_.ad;
-    received_.reports.clear();
-    Watch(*ad);
+    std::shared_ptr<Ad> ad = LoadedAndWatched(AdKind::Interstitial);
+    ASSERT_NE(ad, nullptr);
     ad->Show();
     ad->Show();
     t_.Advance(6);

@@ -246,6 +246,13 @@ class NetTestWorld {
     }
     // Everyone's caches agree once the service's messages have gone round.
     void Settle(double seconds = 0.3) { Advance(seconds); }
+    // Phone 0 creates the room, phones 1 .. phones-1 join it in order, and the caches settle.
+    void GatherInRoom(const std::string& name, size_t phones) {
+        CreateRoom(0, name);
+        for (size_t i = 1; i < phones; ++i)
+            JoinRoom(i, name);
+        Settle();
+    }
 
     RoomService service;
     DeviceRunner runner;

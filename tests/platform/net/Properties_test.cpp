@@ -10,10 +10,7 @@ using testing::NetTestWorld;
 class Properties : public ::testing::Test {
   protected:
     void SetUp() override {
-        w.CreateRoom(0, "r1");
-        w.JoinRoom(1, "r1");
-        w.JoinRoom(2, "r1");
-        w.Settle();
+        w.GatherInRoom("r1", 3);
         for (size_t i = 0; i < w.size(); ++i)
             w.journal(i).lines.clear();
     }

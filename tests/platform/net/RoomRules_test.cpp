@@ -14,12 +14,7 @@ using testing::NetTestWorld;
 
 class RoomRules : public ::testing::Test {
   protected:
-    void SetUp() override {
-        w.CreateRoom(0, "r1");
-        w.JoinRoom(1, "r1");
-        w.JoinRoom(2, "r1");
-        w.Settle();
-    }
+    void SetUp() override { w.GatherInRoom("r1", 3); }
     NetworkView& ViewOf(GameObject* object) { return *object->GetComponent<NetworkView>(); }
     GameObject* Create(size_t i, const char* templateName = "Crate") {
         return w.On(i, [&](NetworkClient& c) {
