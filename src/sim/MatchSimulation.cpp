@@ -12,6 +12,7 @@
 #include "content/MenuSummaryContent.h"
 #include "content/SplashScene.h"
 #include "lobby/GameDataLoader.h"
+#include "lobby/zr_GameData.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
 #include "match/PlayerProperties.h"
@@ -271,14 +272,17 @@ bool MatchSimulation::Start() {
         }
     }
     // A phone whose game settings are refused would only show as a phone that never gets
-    // into the match; the loader's own message says which file and field are wrong.
+    // into the match; the loader's own message says which file and field are wrong. The file
+    // is read once and each phone gets its own copy of the asset, as its first use would.
+    const GameDataLoadResult settings = LoadGameDataResource();
+    if (!settings.ok()) {
+        error_ = settings.error;
+        return false;
+    }
     for (size_t i = 0; i < phones_.size(); ++i) {
         DeviceScope scope(device(i));
-        const GameDataLoadResult settings = LoadGameDataResource();
-        if (!settings.ok()) {
-            error_ = settings.error;
-            return false;
-        }
+        if (zr_GameData::m_Data() == nullptr)
+            zr_GameData::Install(std::make_shared<zr_GameData>(*settings.data));
     }
     if (!PassSplash()) return false;
     for (size_t i = 0; i < phones_.size(); ++i) {
