@@ -18,6 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/kits/creature/CrowdDetail.h"
+#include "platform/kits/player/NpcRegistry.h"
 
 namespace pinehunt {
 
@@ -368,6 +369,8 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     // The crowd steers in full only near the hunters (the forest serves its detail port).
     map.BuildScenery(world).AddComponent<CrowdDetail>();
     map.AttachNavigation(world.device(), ForestMap::SharedNavMesh());
+    // The soldiers' registry the bots join when they spawn.
+    world.Create(NpcRegistry::kObjectName).AddComponent<NpcRegistry>();
     UIManager& hud = BuildMatchHud(world);
     for (const MapPlace& spot : map.ItemSpawnPositions()) {
         hud.ItemSpawnPositions.push_back(ItemSpawnPosition{spot.position, spot.rotation()});

@@ -185,6 +185,11 @@ LoadoutPanels BuildLoadoutPanels(World& world, const LoadoutData& content) {
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>().sortingOrder = 20;
     Animator& anim = root.AddComponent<Animator>();
+    // The panel's page transitions, as the selection manager triggers them.
+    for (const char* page : {"weapon", "character", "environment"}) {
+        anim.AddParameter(std::string(page) + " ENTRY", AnimatorParameterType::Trigger);
+        anim.AddParameter(std::string(page) + " EXIT", AnimatorParameterType::Trigger);
+    }
     Text& heading = Label(world, root, "HeadingTitle", "");
     GameObject& stats = Widget(world, root, "WeaponStats");
     GameObject& start = Widget(world, root, "StartButton");
@@ -204,6 +209,7 @@ LoadoutPanels BuildLoadoutPanels(World& world, const LoadoutData& content) {
     for (const CharacterData& c : content.characters) {
         GameObject& model = Child(world, charactersRoot, c.modelName, false);
         Animator& animator = model.AddComponent<Animator>();
+        animator.AddParameter("weapontype", AnimatorParameterType::Int);  // the pose for the gun
         characterModels.emplace_back(model);
         const int n = c.characterIndex;
         Button& entry = ButtonOn(world, characterList, "Character" + std::to_string(n), "", true,

@@ -55,7 +55,8 @@ void CustomSelectionManager::OnDisable() {
     lastSelectedPanel = -1;
     SetCameraOn(weaponCamera, false);
     SetCameraOn(PlayerCamera, true);
-    PreviewEquippedCharacter();
+    // Leaving with the scene: the models may be gone already, and nobody sees the stage.
+    if (!gameObject().destroyRequested()) PreviewEquippedCharacter();
 }
 
 void CustomSelectionManager::PreviewEquippedCharacter() {
