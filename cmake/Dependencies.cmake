@@ -4,6 +4,8 @@ find_package(fmt CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
+# CLI11: the command line's commands, options and help texts (header-only).
+find_package(CLI11 CONFIG REQUIRED)
 # libsodium: salted password hashes of team users.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)

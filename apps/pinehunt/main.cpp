@@ -1,26 +1,23 @@
 // The pinehunt command.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
-#include "app/SimulateCommand.h"
+#include "app/Commands.h"
 
 int main(int argc, char** argv) {
     using namespace pinehunt;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = ParseCommandLine(args);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "pinehunt: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "pinehunt: %s\n\n%s", parsed.error.c_str(), parsed.usage.c_str());
         return 2;
     }
-    if (parsed.options.command == "help") {
-        std::fputs(UsageText().c_str(), stdout);
+    const Command* command = FindCommand(parsed.options.command);
+    if (command == nullptr) {  // "help"
+        std::fputs(parsed.usage.c_str(), stdout);
         return 0;
     }
-    if (parsed.options.command == "balance") return RunBalanceCommand(parsed.options);
-    return RunSimulateCommand(parsed.options);
+    return command->run(parsed.options);
 }

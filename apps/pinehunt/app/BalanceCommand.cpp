@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/CommandOptions.h"
+#include "app/Commands.h"
+#include "app/MatchOptions.h"
 #include "sim/BalanceRun.h"
 
 namespace pinehunt {
@@ -21,7 +26,58 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// "coop,single" compares the modes; each is named once, in the order given.
+bool ParseModeList(const std::string& text, std::vector<std::string>& modes) {
+    std::vector<std::string> parsed;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string name = text.substr(from, comma - from);
+        bool known = false;
+        for (const ModeName& mode : ModeNames())
+            known |= mode.name == name;
+        if (!known) return false;
+        if (std::find(parsed.begin(), parsed.end(), name) == parsed.end()) parsed.push_back(name);
+        from = comma + 1;
+    }
+    modes = std::move(parsed);
+    return true;
+}
+
 }  // namespace
+
+void DeclareBalanceOptions(CommandOptionSet& set, CommandLineOptions& options) {
+    set.WholeNumber("--matches", "N", "matches per mode, 1 to 100000 (default 20); seeds S..S+N-1",
+                    options.matches, 1, 100000);
+    DeclarePlayersOption(set, options);
+    std::vector<std::string> modes;
+    for (const ModeName& mode : ModeNames())
+        modes.emplace_back(mode.name);
+    const std::string list = ModeChoices(",");
+    modes.push_back(list);
+    set.Add(
+        "--mode", "M", WordList(modes, " or ") + " to compare them (default coop)",
+        [&options](const std::string& text) { return ParseModeList(text, options.modes); },
+        WordList(modes, " or "));
+    DeclareMinutesOption(set, options, "T");
+    set.WholeNumber("--jobs", "J", "threads, 1 to 1024 (default: every core)", options.jobs, 1,
+                    1024);
+    set.Path("--out", "DIR", "where balance.json and balance.html go (default balance)",
+             options.outDir, "a directory");
+    DeclareSeedOption(set, options);
+}
+
+void BalanceDefaults(CommandLineOptions& options) {
+    options.matches = 20;
+}
+
+std::string CheckBalanceOptions(const CommandOptionSet& set, CommandLineOptions& options) {
+    // Only single alone is a single-phone run; a comparison plays single with one phone and
+    // the other modes with --players.
+    if (options.modes.size() == 1 && options.modes[0] == "single") {
+        options.mode = SimulationMode::Single;
+    }
+    return OnePhoneInSingleMode(set, options);
+}
 
 int RunBalanceCommand(const CommandLineOptions& options) {
     const bool terminal = isatty(STDERR_FILENO) == 1;

@@ -1,29 +1,17 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+
+#include "app/CommandOptions.h"
+#include "app/Commands.h"
 
 namespace pinehunt {
-
-namespace {
-
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end;
-}
-
-bool ParseDecimal(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
-}
-
-}  // namespace
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -35,145 +23,179 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path("pinehunt-data");
 }
 
-std::string UsageText() {
-    return "usage: pinehunt [simulate|balance] [options]\n"
-           "  simulate            play whole matches with simulated phones (default)\n"
-           "  balance             play many seeded matches in parallel and report the economy\n"
-           "  help                show this text\n"
-           "options:\n"
-           "  --players N         phones in the match, 1 to 8 (default 4)\n"
-           "  --mode coop|single  a co-op room, or one phone alone offline (default coop)\n"
-           "  --minutes M         length of the match in minutes, up to 600 (default 10)\n"
-           "  --matches K         matches in a row on the same stores, 1 to 20 (default 1);\n"
-           "                      between two, each phone buys in the menu\n"
-           "  --seed S            seed of the run (default 1); the same seed, the same run\n"
-           "  --latency MS        one-way network delay of every phone, 0 to 2000 (default 0)\n"
-           "  --jitter MS         extra delay of up to MS per packet, 0 to 2000 (default 0)\n"
-           "  --loss PCT          packets lost in each direction, 0 to 90 percent (default 0);\n"
-           "                      lost reliable packets are sent again, lost states are gone\n"
-           "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
-           "  --data-dir DIR      where each phone keeps its store (default: user data home)\n"
-           "  --replay FILE       also write a replay page of the (last) match (HTML)\n"
-           "balance options (and --players, --minutes, --seed as above):\n"
-           "  --matches N         matches per mode, 1 to 100000 (default 20); seeds S..S+N-1\n"
-           "  --mode M            coop, single or coop,single to compare them (default coop)\n"
-           "  --jobs J            threads, 1 to 1024 (default: every core)\n"
-           "  --out DIR           where balance.json and balance.html go (default balance)\n";
-}
+namespace {
+
+constexpr const char* kHelpCommand = "help";
+
+// One parse: CLI11's app with an entry per command of Commands() and the "help" command,
+// the options bound to `options_`. Built for one command line and then dropped; it cannot
+// move, the options' checks hold references into it.
+class Parser {
+  public:
+    Parser() {
+        options_.dataDir = DefaultDataDir();
+        app_.name("pinehunt");
+        app_.description("The hunting game's logic, played headless by simulated phones.");
+        app_.footer("With no command the options are " + std::string(Commands().front().name) +
+                    "'s. `pinehunt COMMAND --help` shows the options of COMMAND.");
+        auto formatter = std::make_shared<CLI::Formatter>();
+        formatter->column_width(24);
+        formatter->label("SUBCOMMAND", "COMMAND");
+        app_.formatter(formatter);
+        // One command at a time; what no command takes is kept and reported by name below.
+        app_.require_subcommand(0, 1);
+        app_.allow_extras();
+        for (const Command& command : Commands()) {
+            CLI::App* entry =
+                app_.add_subcommand(std::string(command.name), std::string(command.summary));
+            entry->group("Commands");
+            entry->footer("");
+            entry->allow_extras();
+            if (command.defaults != nullptr) {
+                entry->preparse_callback(
+                    [this, defaults = command.defaults](std::size_t) { defaults(options_); });
+            }
+            sets_.emplace_back(*entry, firstError_);
+            command.declare(sets_.back(), options_);
+        }
+        CLI::App* help = app_.add_subcommand(kHelpCommand, "show this text, or a command's");
+        help->group("Commands");
+        help->footer("");
+        help->allow_extras();
+        help->add_option("command", helpTopic_, "the command whose options to show");
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    ParsedCommandLine Parse(std::vector<std::string> args) {
+        ParsedCommandLine result;
+        if (args.empty() || (args[0].starts_with("-") && args[0] != "-h" && args[0] != "--help")) {
+            args.insert(args.begin(), std::string(Commands().front().name));
+        }
+        std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
+        try {
+            app_.parse(std::move(args));
+        } catch (const CLI::CallForHelp&) {
+            // Asked help wins over every other problem of the command line.
+            result.options.command = kHelpCommand;
+            result.usage = UsageText(SelectedName());
+            return result;
+        } catch (const CLI::ParseError& e) {
+            result.error = MessageOf(e);
+        }
+        const std::string selected = SelectedName();
+        if (result.error.empty()) result.error = Check(selected);
+        if (!result.error.empty()) {
+            result.usage = UsageText(selected);
+            return result;
+        }
+        result.options = options_;
+        result.options.command = selected;
+        if (selected == kHelpCommand) result.usage = UsageText(helpTopic_);
+        return result;
+    }
+
+    // Only before a parse: CLI11 gives a parsed command's help for the program's.
+    std::string Help(std::string_view command) {
+        if (!command.empty() && FindCommand(command) != nullptr) {
+            return app_.get_subcommand(std::string(command))->help(app_.get_name());
+        }
+        return app_.help();
+    }
+
+  private:
+    std::string SelectedName() const {
+        const auto selected = app_.get_subcommands();
+        return selected.empty() ? std::string() : selected.front()->get_name();
+    }
+
+    // CLI11's own messages, in the words of this command line where it matters.
+    static std::string MessageOf(const CLI::ParseError& e) {
+        const std::string text = e.what();
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+            // "--players: 1 required N missing": the option came without its value.
+            const size_t colon = text.find(':');
+            if (text.starts_with("--") && colon != std::string::npos) {
+                return text.substr(0, colon) + " needs a value";
+            }
+        }
+        return text;
+    }
+
+    // What the arguments got wrong beyond single values: no command or an unknown one,
+    // arguments no option took, options of another command, checks across options.
+    std::string Check(const std::string& selected) {
+        if (selected.empty()) {
+            const std::vector<std::string> rest = app_.remaining();
+            if (rest.empty()) return "no command given";
+            return rest[0].starts_with("-") ? "unknown option '" + rest[0] + "'"
+                                            : "unknown command '" + rest[0] + "'";
+        }
+        CLI::App* entry = app_.get_subcommand(selected);
+        if (!firstError_.empty()) return firstError_;
+        if (const std::vector<std::string> rest = entry->remaining(); !rest.empty()) {
+            return Unexpected(selected, rest[0]);
+        }
+        if (selected == kHelpCommand) {
+            if (!helpTopic_.empty() && FindCommand(helpTopic_) == nullptr) {
+                return "unknown command '" + helpTopic_ + "'";
+            }
+            return "";
+        }
+        const Command* command = FindCommand(selected);
+        if (command->check == nullptr) return "";
+        return command->check(SetOf(selected), options_);
+    }
+
+    // An argument that `selected` does not take. An option of other commands names them,
+    // with the options only they have: "--jobs and --out belong to the balance command".
+    std::string Unexpected(const std::string& selected, const std::string& argument) {
+        if (!argument.starts_with("-")) return "unexpected argument '" + argument + "'";
+        const std::string name = argument.substr(0, argument.find('='));
+        std::vector<std::string> owners;
+        for (const Command& command : Commands()) {
+            if (command.name != selected && SetOf(command.name).HasOption(name)) {
+                owners.emplace_back(command.name);
+            }
+        }
+        if (owners.empty()) return "unknown option '" + argument + "'";
+        if (owners.size() > 1) {
+            return name + " belongs to the " + WordList(owners, " and ") + " commands";
+        }
+        std::vector<std::string> theirs;
+        for (const std::string& option : SetOf(owners[0]).OptionNames()) {
+            if (!SetOf(selected).HasOption(option)) theirs.push_back(option);
+        }
+        return WordList(theirs, " and ") + (theirs.size() == 1 ? " belongs" : " belong") +
+               " to the " + owners[0] + " command";
+    }
+
+    CommandOptionSet& SetOf(std::string_view command) {
+        for (size_t i = 0; i < Commands().size(); ++i) {
+            if (Commands()[i].name == command) return sets_[i];
+        }
+        std::fprintf(stderr, "pinehunt: no command '%.*s' in the command list\n",
+                     static_cast<int>(command.size()), command.data());
+        std::abort();  // a programming error: only the names of Commands() come here
+    }
+
+    CLI::App app_;
+    CommandLineOptions options_;
+    std::string firstError_;
+    std::deque<CommandOptionSet> sets_;  // one per command of Commands(), in that order
+    std::string helpTopic_;
+};
+
+}  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ParsedCommandLine result;
-    CommandLineOptions& o = result.options;
-    o.dataDir = DefaultDataDir();
-    auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
-    };
-    size_t i = 0;
-    if (i < args.size() && !args[i].starts_with("-")) {
-        o.command = args[i++];
-        if (o.command != "simulate" && o.command != "balance" && o.command != "help") {
-            return fail("unknown command '" + o.command + "'");
-        }
-        if (o.command == "balance") o.matches = 20;
-    }
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.command = "help";
-            continue;
-        }
-        const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
-                                a == "--matches" || a == "--seed" || a == "--latency" ||
-                                a == "--jitter" || a == "--loss" || a == "--json" ||
-                                a == "--data-dir" || a == "--replay" || a == "--jobs" ||
-                                a == "--out";
-        if (!takesValue) return fail("unknown option '" + a + "'");
-        if (i + 1 >= args.size()) return fail(a + " needs a value");
-        const std::string& v = args[++i];
-        if (a == "--players") {
-            if (!ParseNumber(v, o.players) || o.players < 1 || o.players > 8) {
-                return fail("--players takes a whole number from 1 to 8, not '" + v + "'");
-            }
-        } else if (a == "--mode" && o.command == "balance") {
-            o.modes.clear();
-            for (size_t from = 0; from <= v.size();) {
-                const size_t comma = std::min(v.find(',', from), v.size());
-                const std::string mode = v.substr(from, comma - from);
-                if (mode != "coop" && mode != "single") {
-                    return fail("--mode takes coop, single or coop,single, not '" + v + "'");
-                }
-                if (std::find(o.modes.begin(), o.modes.end(), mode) == o.modes.end())
-                    o.modes.push_back(mode);
-                from = comma + 1;
-            }
-            if (o.modes.size() == 1 && o.modes[0] == "single") o.mode = SimulationMode::Single;
-        } else if (a == "--mode") {
-            if (v == "coop") {
-                o.mode = SimulationMode::Coop;
-            } else if (v == "single") {
-                o.mode = SimulationMode::Single;
-            } else {
-                return fail("--mode takes coop or single, not '" + v + "'");
-            }
-        } else if (a == "--minutes") {
-            if (!ParseDecimal(v, o.minutes) || !(o.minutes > 0) || o.minutes > 600) {
-                return fail("--minutes takes a number above 0 and up to 600, not '" + v + "'");
-            }
-        } else if (a == "--matches" && o.command == "balance") {
-            if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 100000) {
-                return fail("--matches takes a whole number from 1 to 100000, not '" + v + "'");
-            }
-        } else if (a == "--matches") {
-            if (!ParseNumber(v, o.matches) || o.matches < 1 || o.matches > 20) {
-                return fail("--matches takes a whole number from 1 to 20, not '" + v + "'");
-            }
-        } else if (a == "--seed") {
-            if (!ParseNumber(v, o.seed)) {
-                return fail("--seed takes a non-negative whole number, not '" + v + "'");
-            }
-        } else if (a == "--latency") {
-            if (!ParseNumber(v, o.latencyMs) || o.latencyMs < 0 || o.latencyMs > 2000) {
-                return fail("--latency takes whole milliseconds from 0 to 2000, not '" + v + "'");
-            }
-        } else if (a == "--jitter") {
-            if (!ParseNumber(v, o.jitterMs) || o.jitterMs < 0 || o.jitterMs > 2000) {
-                return fail("--jitter takes whole milliseconds from 0 to 2000, not '" + v + "'");
-            }
-        } else if (a == "--loss") {
-            if (!ParseDecimal(v, o.lossPercent) || o.lossPercent < 0 || o.lossPercent > 90) {
-                return fail("--loss takes a percentage from 0 to 90, not '" + v + "'");
-            }
-        } else if (a == "--json") {
-            if (v.empty()) return fail("--json needs a file name (or -)");
-            o.jsonFile = v;
-        } else if (a == "--data-dir") {
-            if (v.empty()) return fail("--data-dir needs a directory");
-            o.dataDir = v;
-        } else if (a == "--jobs") {
-            if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 1024) {
-                return fail("--jobs takes a whole number from 1 to 1024, not '" + v + "'");
-            }
-        } else if (a == "--out") {
-            if (v.empty()) return fail("--out needs a directory");
-            o.outDir = v;
-        } else if (a == "--replay") {
-            if (v.empty()) return fail("--replay needs a file name");
-            o.replayFile = v;
-        }
-    }
-    if (o.command != "balance" && (o.jobs != 0 || o.outDir != "balance")) {
-        return fail("--jobs and --out belong to the balance command");
-    }
-    if (o.mode == SimulationMode::Single && o.players != 1) {
-        bool playersGiven = false;
-        for (const auto& a : args)
-            playersGiven |= a == "--players";
-        if (playersGiven)
-            return fail("--mode single plays with one phone; leave out --players or give 1");
-        o.players = 1;
-    }
-    return result;
+    Parser parser;
+    return parser.Parse(args);
+}
+
+std::string UsageText(std::string_view command) {
+    Parser parser;
+    return parser.Help(command);
 }
 
 }  // namespace pinehunt

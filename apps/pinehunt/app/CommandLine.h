@@ -1,11 +1,14 @@
 #pragma once
-// The command line of the pinehunt program: a command and its options. Bad arguments give
-// an error text (the program prints it with the usage and exits with 2), never an exception.
+// The command line of the pinehunt program: a command and its options, on CLI11. Bad
+// arguments give an error text (the program prints it with the usage and exits with 2),
+// never an exception. The commands and their options are declared in Commands.cpp and the
+// `<Name>Command` files; the parser, the help texts and the checks are built from them.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pinehunt {
@@ -13,6 +16,7 @@ namespace pinehunt {
 enum class SimulationMode { Coop, Single };
 
 struct CommandLineOptions {
+    // A command of Commands(), or "help" when the arguments asked for a help text.
     std::string command = "simulate";
     int players = 4;
     SimulationMode mode = SimulationMode::Coop;
@@ -22,8 +26,8 @@ struct CommandLineOptions {
     int latencyMs = 0;
     int jitterMs = 0;
     double lossPercent = 0;
-    std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
-    std::filesystem::path dataDir;                  // default: under the user's data home
+    std::optional<std::filesystem::path> jsonFile;    // "-" writes to standard output
+    std::filesystem::path dataDir;                    // default: under the user's data home
     std::optional<std::filesystem::path> replayFile;  // the match's replay page (HTML)
     // balance: the modes to compare ("coop", "single"), threads (0: every core), where the
     // report goes.
@@ -35,10 +39,17 @@ struct CommandLineOptions {
 struct ParsedCommandLine {
     CommandLineOptions options;
     std::string error;  // empty when the arguments were good
+    // The help text to print: the asked one for "help", with an error the usage of the
+    // command the arguments named (the program's when they named none).
+    std::string usage;
 };
 
+// `args` without the program's name. With no command named (nothing, or an option first),
+// the arguments are the default command's ("simulate").
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
+// The program's help (`pinehunt --help`), or a command's (`pinehunt simulate --help`);
+// an unknown command gives the program's.
+std::string UsageText(std::string_view command = {});
 // $XDG_DATA_HOME/pinehunt, else ~/.local/share/pinehunt, else ./pinehunt-data.
 std::filesystem::path DefaultDataDir();
 

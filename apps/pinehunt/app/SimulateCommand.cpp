@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandOptions.h"
+#include "app/Commands.h"
+#include "app/MatchOptions.h"
 #include "content/ForestMap.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
@@ -51,6 +54,50 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 }  // namespace
+
+void DeclareSimulateOptions(CommandOptionSet& set, CommandLineOptions& options) {
+    DeclarePlayersOption(set, options);
+    std::vector<std::string> modes;
+    for (const ModeName& mode : ModeNames())
+        modes.emplace_back(mode.name);
+    set.Add(
+        "--mode", ModeChoices("|"), "a co-op room, or one phone alone offline (default coop)",
+        [&options](const std::string& text) {
+            for (const ModeName& mode : ModeNames()) {
+                if (mode.name != text) continue;
+                options.mode = mode.mode;
+                return true;
+            }
+            return false;
+        },
+        WordList(modes, " or "));
+    DeclareMinutesOption(set, options, "M");
+    set.WholeNumber("--matches", "K",
+                    "matches in a row on the same stores, 1 to 20 (default 1);\n"
+                    "between two, each phone buys in the menu",
+                    options.matches, 1, 20);
+    DeclareSeedOption(set, options);
+    set.WholeNumber("--latency", "MS",
+                    "one-way network delay of every phone, 0 to 2000 (default 0)",
+                    options.latencyMs, 0, 2000, "whole milliseconds");
+    set.WholeNumber("--jitter", "MS", "extra delay of up to MS per packet, 0 to 2000 (default 0)",
+                    options.jitterMs, 0, 2000, "whole milliseconds");
+    set.Decimal("--loss", "PCT",
+                "packets lost in each direction, 0 to 90 percent (default 0);\n"
+                "lost reliable packets are sent again, lost states are gone",
+                options.lossPercent, 0, 90, /*aboveMin=*/false, "a percentage");
+    set.Path("--json", "FILE", "also write the summary as JSON to FILE (- for standard output)",
+             options.jsonFile, "a file name (or -)");
+    set.Path("--data-dir", "DIR",
+             "where each phone keeps its store (default: the user's data home)", options.dataDir,
+             "a directory");
+    set.Path("--replay", "FILE", "also write a replay page of the (last) match (HTML)",
+             options.replayFile, "a file name");
+}
+
+std::string CheckSimulateOptions(const CommandOptionSet& set, CommandLineOptions& options) {
+    return OnePhoneInSingleMode(set, options);
+}
 
 int RunSimulateCommand(const CommandLineOptions& options) {
     ProgressBar progress(isatty(STDERR_FILENO) == 1);

@@ -1,0 +1,35 @@
+#include "app/Commands.h"
+
+#include <array>
+
+#include "app/BalanceCommand.h"
+#include "app/SimulateCommand.h"
+
+namespace pinehunt {
+
+std::span<const Command> Commands() {
+    static constexpr std::array kCommands{
+        Command{"simulate", "play whole matches with simulated phones (the default command)",
+                DeclareSimulateOptions, nullptr, CheckSimulateOptions, RunSimulateCommand},
+        Command{"balance", "play many seeded matches in parallel and report the economy",
+                DeclareBalanceOptions, BalanceDefaults, CheckBalanceOptions, RunBalanceCommand},
+    };
+    return kCommands;
+}
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& command : Commands()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+std::span<const ModeName> ModeNames() {
+    static constexpr std::array kModes{
+        ModeName{"coop", SimulationMode::Coop},
+        ModeName{"single", SimulationMode::Single},
+    };
+    return kModes;
+}
+
+}  // namespace pinehunt
