@@ -9,8 +9,10 @@
 
 #include "content/ForestMap.h"
 #include "creatures/FrontAttack.h"
+#include "creatures/GroundDetection.h"
 #include "creatures/HealthBarAI.h"
 #include "creatures/PlacedTrap.h"
+#include "creatures/TriggerEvents.h"
 #include "match/AIManager.h"
 #include "match/GameManager.h"
 #include "platform/engine/ContentPaths.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/AnimatorController.h"
 #include "platform/engine/media/AudioSource.h"
+#include "platform/engine/media/ParticleSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/creature/CreatureAnimation.h"
@@ -125,8 +128,32 @@ CreatureTemplate ReadCreature(const Json& value, const std::string& path,
     c.deathSound = f.String("deathSound");
     c.radius = f.Number("radius", 0.05f, 20);
     c.height = f.Number("height", 0.1f, 50);
+    ObjectReader sceneEvents(f.Object("events"), f.Field("events"));
+    c.events.animationSounds = sceneEvents.Strings("animationSounds", false);
+    c.events.deathEffectSeconds = sceneEvents.Number("deathEffectSeconds", 0.05f, 3600);
+    sceneEvents.Finish();
     f.Finish();
     return c;
+}
+
+GroundWaveTemplate ReadGroundWave(const Json& value, const std::string& path,
+                                  const std::set<std::string>& craters) {
+    ObjectReader w(value, path);
+    GroundWaveTemplate wave;
+    wave.crater = w.NonEmptyString("crater");
+    if (craters.count(wave.crater) == 0) {
+        throw FieldError(w.Field("crater"), "a name listed in 'craters'",
+                         JsonFields::Describe(Json(wave.crater)));
+    }
+    wave.speed = w.Number("speed", 0, kMaxSpeed);
+    wave.drug = w.Number("drug", 0, 2);
+    wave.spawnRate = w.Number("spawnRate", 0.05f, kMaxDistance);
+    wave.spawnDuration = w.Number("spawnDuration", 0.01f, 60);
+    wave.positionOffset = w.Number("positionOffset", 0, kMaxDistance);
+    wave.changeScale = w.Bool("changeScale");
+    wave.startScale = w.Number("startScale", 0.01f, 100);
+    w.Finish();
+    return wave;
 }
 
 void Read(const Json& value, CreatureContent& content) {
@@ -141,11 +168,29 @@ void Read(const Json& value, CreatureContent& content) {
     content.population.dearCount = counts.Int("dearCount", 0, AIManager::kMaxAnimalCycles);
     counts.Finish();
 
+    std::set<std::string> craterNames;
+    const Json& craters = root.Array("craters");
+    for (size_t i = 0; i < craters.size(); ++i) {
+        ObjectReader r(craters[i], root.Item("craters", i));
+        CraterTemplate crater{r.NonEmptyString("name"), r.Number("duration", 0.01f, 3600)};
+        r.Finish();
+        if (!craterNames.insert(crater.name).second) {
+            throw FieldError(r.Field("name"), "a name no other crater has",
+                             JsonFields::Describe(Json(crater.name)));
+        }
+        content.craters.push_back(std::move(crater));
+    }
+
     std::set<std::string> abilityNames;
     const Json& abilities = root.Array("abilities");
     for (size_t i = 0; i < abilities.size(); ++i) {
         ObjectReader a(abilities[i], root.Item("abilities", i));
-        AbilityEffectTemplate effect{a.NonEmptyString("name"), a.Number("lifetime", 0.01f, 3600)};
+        AbilityEffectTemplate effect{a.NonEmptyString("name"), a.Number("lifetime", 0.01f, 3600),
+                                     std::nullopt};
+        if (a.Has("groundWave")) {
+            effect.groundWave =
+                ReadGroundWave(a.Object("groundWave"), a.Field("groundWave"), craterNames);
+        }
         a.Finish();
         if (!abilityNames.insert(effect.name).second) {
             throw FieldError(a.Field("name"), "a name no other ability has",
@@ -284,6 +329,22 @@ GameObject& BuildCreature(World& world, const CreatureTemplate& t) {
     floating.canvas = bar;
     floating.MaxUIScaleSize = kHealthBarMaxScaleDistance;
     floating.bigFootMainHealthImage = image;
+    // The events the creature's clips and death raise.
+    auto& events = o.AddComponent<AnimationEvent>();
+    for (const std::string& sound : t.events.animationSounds) {
+        events.animationEvent.emplace_back();
+        events.animationEvent.back().AddListener(
+            [source = Ref<AudioSource>(audio), clip = AudioClip{sound, 1}] {
+                if (source) source->PlayOneShot(clip);
+            });
+    }
+    GameObject& deathEffect = world.Create("DeathEffect");
+    deathEffect.transform().SetParent(&o.transform(), false);
+    deathEffect.AddComponent<DisableObject>().seconds = t.events.deathEffectSeconds;
+    deathEffect.SetActive(false);
+    c.onDeadStateEntered.AddListener([effect = Ref<GameObject>(deathEffect)] {
+        if (effect) effect->SetActive(true);
+    });
     // A ranged ability whose effect carries a ground wave starts it toward the target.
     c.onAbilityEffectSpawned.AddListener([](GameObject& effect, Vector3 targetPoint) {
         if (FrontAttack* wave = effect.GetComponent<FrontAttack>())
@@ -302,9 +363,29 @@ void RegisterCreatureTemplates(Device& device, const CreatureContent& content) {
     for (const AbilityEffectTemplate& ability : content.abilities) {
         templates.Register(ability.name, [ability](World& world) -> GameObject& {
             GameObject& effect = world.Create(ability.name);
-            effect.AddComponent<FrontAttack>();
+            FrontAttack& wave = effect.AddComponent<FrontAttack>();
+            if (const auto& w = ability.groundWave) {
+                wave.craterTemplate = w->crater;
+                wave.speed = w->speed;
+                wave.drug = w->drug;
+                wave.spawnRate = w->spawnRate;
+                wave.spawnDuration = w->spawnDuration;
+                wave.positionOffset = w->positionOffset;
+                wave.changeScale = w->changeScale;
+                wave.startScale = w->startScale;
+            }
             world.Destroy(effect, ability.lifetime);
             return effect;
+        });
+    }
+    for (const CraterTemplate& crater : content.craters) {
+        templates.Register(crater.name, [crater](World& world) -> GameObject& {
+            GameObject& o = world.Create(crater.name);
+            ParticleSystem& dust = o.AddComponent<ParticleSystem>();
+            dust.duration = crater.duration;
+            dust.loop = false;
+            o.AddComponent<GroundDetection>();
+            return o;
         });
     }
     const TrapTemplate trap = content.trap;

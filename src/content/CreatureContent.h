@@ -13,12 +13,15 @@
 // TransformSync, AnimatorSync, an Animator with every parameter the creatures need, a
 // NavAgent, a capsule collider, an AudioSource, the CreatureAI and the BigfootHandler, and
 // two children: "HealthBar" (with the health-bar Image, ObjectToDisableOnDeath[0]) and
-// "QuestIndicator" (hidden, ObjectToDisableOnDeath[1]). Ability effects are local objects
-// removed after their lifetime. The trap is a networked object with a trigger sphere, an
-// AudioSource and PlacedTrap.
+// "QuestIndicator" (hidden, ObjectToDisableOnDeath[1]), and its events (CreatureEvents).
+// Ability effects are local objects removed after their lifetime, each with a FrontAttack
+// (its ground wave and crater when the ability has one); craters are local objects with a
+// ParticleSystem and GroundDetection. The trap is a networked object with a trigger sphere,
+// an AudioSource and PlacedTrap.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,15 @@ class Device;
 class ForestMap;
 class GameObject;
 class World;
+
+// The scene-bound events of a creature: its AnimationEvent's events, each playing one sound
+// (footfalls, roars: the clips raise them by index), and a "DeathEffect" child shown on
+// every device when the creature enters its dead state, hidden `deathEffectSeconds` later by
+// its DisableObject.
+struct CreatureEvents {
+    std::vector<std::string> animationSounds;
+    float deathEffectSeconds = 2;
+};
 
 struct CreatureTemplate {
     std::string templateName;
@@ -59,11 +71,28 @@ struct CreatureTemplate {
     int32_t tutorialStep = 0;
     std::string deathSound;
     float radius = 0.5f, height = 2;
+    CreatureEvents events;
+};
+
+// The ground wave of an ability's effect (its FrontAttack), with its craters.
+struct GroundWaveTemplate {
+    std::string crater;  // a crater template's name
+    float speed = 15, drug = 1, spawnRate = 1, spawnDuration = 1, positionOffset = 0;
+    bool changeScale = false;
+    float startScale = 1;
 };
 
 struct AbilityEffectTemplate {
     std::string name;
     float lifetime = 1;
+    std::optional<GroundWaveTemplate> groundWave;  // none: a wave without craters
+};
+
+// A crater a ground wave leaves: a local object with a particle effect of `duration`
+// seconds (the wave removes it then), set onto the ground when created.
+struct CraterTemplate {
+    std::string name;
+    float duration = 1;
 };
 
 struct TrapTemplate {
@@ -81,6 +110,7 @@ struct PopulationCounts {
 struct CreatureContent {
     std::vector<CreatureTemplate> creatures;
     std::vector<AbilityEffectTemplate> abilities;
+    std::vector<CraterTemplate> craters;
     TrapTemplate trap;
     PopulationCounts population;
 

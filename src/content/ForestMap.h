@@ -66,6 +66,8 @@ struct MapHouse {
     float depth = 0;  // along its local z
     float height = 0;
     MapVolume boundary;  // the HouseBoundary trigger volume around it
+    // Markers on the ground on the way to the door, hidden while the player is indoors.
+    std::vector<Vector3> navigationHints;
 
     struct Part {
         Vector3 base;  // centre of the bottom face
@@ -86,6 +88,19 @@ struct WaypointRoute {
 struct MonsterRegion {
     std::string MonsterName;
     MapVolume volume;
+};
+
+// Footprints along a path, lit one after the other every `delay` seconds.
+struct FootprintTrail {
+    std::string name;
+    float delay = 3;
+    std::vector<MapPlace> steps;
+};
+
+struct Footprints {
+    std::string enabledTexture;
+    std::string disabledTexture;
+    std::vector<FootprintTrail> trails;
 };
 
 struct TutorialPlaces {
@@ -127,10 +142,14 @@ class ForestMap {
     std::shared_ptr<const NavMesh> BuildNavMesh(std::string* error = nullptr) const;
 
     // Creates the scenery in `world`: a root "Forest" holding the terrain, every tree,
-    // rock and house as static colliders (layer Default, houses Buildings), and the
-    // trigger volumes (layer Volumes) named "Region <monster>", "SafeZone <name>",
-    // "HouseBoundary <house>", "HomeArea" and "TutorialMoveTarget", to which the match
-    // scene adds its components. Returns the root.
+    // rock and house as static colliders (layer Default, houses Buildings), each house's
+    // navigation hints ("House <house>/NavigationHint <i>", "House <house>/Navigator"), the
+    // footprint trails ("Forest/Footprints" with the FootStepManager, one "Trail <name>"
+    // with a FootStep per trail, its steps "Footprint <i>" each with a Renderer and a
+    // hidden "Highlight" child), and the trigger volumes (layer Volumes) named
+    // "Region <monster>" (TriggerMonstersZone), "SafeZone <name>" (SafeZone),
+    // "HouseBoundary <house>" (HouseBoundary over that house's hints), "HomeArea" and
+    // "TutorialMoveTarget". Returns the root.
     GameObject& BuildScenery(World& world) const;
     // Gives the device's navigation this map: the navmesh and the ground under agents.
     // The map must outlive the device (Shared() does).
@@ -156,6 +175,7 @@ class ForestMap {
     const MapVolume& homeArea() const { return homeArea_; }
     const MapPlace& merchant() const { return merchant_; }
     const TutorialPlaces& tutorial() const { return tutorial_; }
+    const Footprints& footprints() const { return footprints_; }
 
     // The monster names that need a region, and the least counts the match needs.
     static const std::vector<std::string>& RequiredRegions();
@@ -187,6 +207,7 @@ class ForestMap {
     MapVolume homeArea_;
     MapPlace merchant_;
     TutorialPlaces tutorial_;
+    Footprints footprints_;
 };
 
 }  // namespace pinehunt

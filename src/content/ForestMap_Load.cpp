@@ -100,6 +100,7 @@ class ForestMapReader {
                     r.Finish();
                     map_.routes_.push_back(std::move(route));
                 });
+        ReadFootprints(root.Object("footprints"), "footprints");
         map_.itemSpots_ = Places(root, "ItemSpawnPositions", ForestMap::kMinItemSpots);
 
         std::set<std::string> seen;
@@ -138,6 +139,23 @@ class ForestMapReader {
     }
 
   private:
+    void ReadFootprints(const Json& value, const std::string& path) {
+        ObjectReader r(value, path);
+        Footprints& footprints = map_.footprints_;
+        footprints.enabledTexture = r.NonEmptyString("enabledTexture");
+        footprints.disabledTexture = r.NonEmptyString("disabledTexture");
+        ForEach(r, "trails", 0, [&](const Json& v, const std::string& trailPath) {
+            ObjectReader t(v, trailPath);
+            FootprintTrail trail;
+            trail.name = t.NonEmptyString("name");
+            trail.delay = t.Number("delay", 0.1f, 3600);
+            trail.steps = Places(t, "steps", 2);
+            t.Finish();
+            footprints.trails.push_back(std::move(trail));
+        });
+        r.Finish();
+    }
+
     void ReadTerrain(const Json& value, const std::string& path) {
         ObjectReader t(value, path);
         auto grid = std::make_shared<HeightGrid>();
@@ -225,6 +243,11 @@ class ForestMapReader {
                 fmt::format("more than the door's height ({:g})", MapHouse::kDoorHeight),
                 fmt::format("{}", h.height));
         }
+        ForEach(f, "navigationHints", 0, [&](const Json& v, const std::string& hintPath) {
+            ObjectReader hint(v, hintPath);
+            h.navigationHints.push_back(Ground(hint));
+            hint.Finish();
+        });
         ObjectReader b(f.Object("boundary"), f.Field("boundary"));
         h.boundary.name = "HouseBoundary " + h.name;
         h.boundary.size = {Positive(b, "width"), h.height + 2, Positive(b, "depth")};

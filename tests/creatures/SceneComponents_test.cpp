@@ -9,8 +9,11 @@
 #include "creatures/GroundDetection.h"
 #include "creatures/HealthBarAI.h"
 #include "creatures/TriggerEvents.h"
+#include "platform/engine/media/AudioSource.h"
 #include "platform/engine/media/Camera.h"
+#include "platform/engine/media/ParticleSystem.h"
 #include "platform/engine/media/Renderer.h"
+#include "platform/kits/creature/CreatureAI.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "support/TestDevice.h"
@@ -250,6 +253,111 @@ TEST(CreatureTemplates, EveryCreatureHasAFloatingHealthBarAndEveryAbilityAGround
         ASSERT_NE(effect, nullptr) << a.name;
         EXPECT_NE(effect->GetComponent<FrontAttack>(), nullptr) << a.name;
     }
+}
+
+TEST(CreatureTemplates, TheAnimationEventsPlayTheSoundsTheDataNamesInTheirOrder) {
+    TestDevice d;
+    const CreatureContent& content = *CreatureContent::Shared();
+    RegisterCreatureTemplates(d.device(), content);
+    for (const CreatureTemplate& t : content.creatures) {
+        SCOPED_TRACE(t.templateName);
+        GameObject* o = Instantiate(t.templateName, Vector3(0), Math::Identity());
+        ASSERT_NE(o, nullptr);
+        AnimationEvent* events = o->GetComponent<AnimationEvent>();
+        ASSERT_NE(events, nullptr);
+        ASSERT_EQ(events->animationEvent.size(), t.events.animationSounds.size());
+        ASSERT_FALSE(t.events.animationSounds.empty());
+        AudioSource* audio = o->GetComponent<AudioSource>();
+        ASSERT_NE(audio, nullptr);
+        for (size_t i = 0; i < t.events.animationSounds.size(); ++i) {
+            const std::string& clip = t.events.animationSounds[i];
+            const int before = audio->history().Count(AudioAction::PlayOneShot, clip);
+            events->InvokeEvent(static_cast<int>(i));
+            EXPECT_EQ(audio->history().Count(AudioAction::PlayOneShot, clip), before + 1) << clip;
+        }
+    }
+}
+
+TEST(CreatureTemplates, TheDeathEffectShowsAtTheDeadStateAndHidesAfterItsSeconds) {
+    TestDevice d;
+    const CreatureContent& content = *CreatureContent::Shared();
+    RegisterCreatureTemplates(d.device(), content);
+    for (const CreatureTemplate& t : content.creatures) {
+        SCOPED_TRACE(t.templateName);
+        GameObject* o = Instantiate(t.templateName, Vector3(0), Math::Identity());
+        ASSERT_NE(o, nullptr);
+        d.Frame();
+        GameObject* effect = nullptr;
+        for (int i = 0; i < o->transform().childCount(); ++i) {
+            GameObject& child = o->transform().GetChild(i)->gameObject();
+            if (child.name() == "DeathEffect") effect = &child;
+        }
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(effect->GetComponent<DisableObject>(), nullptr);
+        EXPECT_FLOAT_EQ(effect->GetComponent<DisableObject>()->seconds,
+                        t.events.deathEffectSeconds);
+        EXPECT_FALSE(effect->activeSelf()) << "hidden while the creature lives";
+        o->GetComponent<CreatureAI>()->EnterDeadState();
+        EXPECT_TRUE(effect->activeSelf());
+        d.Advance(t.events.deathEffectSeconds * 0.5);
+        EXPECT_TRUE(effect->activeSelf());
+        d.Advance(t.events.deathEffectSeconds * 0.5 + 0.1);
+        EXPECT_FALSE(effect->activeSelf());
+    }
+}
+
+TEST(CreatureTemplates, TheShippedGroundWaveLeavesCratersOnTheGroundThatGoAfterTheirDuration) {
+    TestDevice d;
+    const CreatureContent& content = *CreatureContent::Shared();
+    RegisterCreatureTemplates(d.device(), content);
+    d.world().Create("terrain").AddComponent<TerrainCollider>(FlatGround(3));
+    d.Frame();
+    size_t waves = 0;
+    for (const AbilityEffectTemplate& a : content.abilities) {
+        SCOPED_TRACE(a.name);
+        GameObject* effect = Instantiate(a.name, Vector3(0, 3, 0), Math::Identity());
+        ASSERT_NE(effect, nullptr);
+        FrontAttack* wave = effect->GetComponent<FrontAttack>();
+        ASSERT_NE(wave, nullptr);
+        if (!a.groundWave) {
+            EXPECT_EQ(wave->craterTemplate, "") << "a wave without craters";
+            continue;
+        }
+        ++waves;
+        const GroundWaveTemplate& w = *a.groundWave;
+        EXPECT_EQ(wave->craterTemplate, w.crater);
+        EXPECT_FLOAT_EQ(wave->speed, w.speed);
+        EXPECT_FLOAT_EQ(wave->drug, w.drug);
+        EXPECT_FLOAT_EQ(wave->spawnRate, w.spawnRate);
+        EXPECT_FLOAT_EQ(wave->spawnDuration, w.spawnDuration);
+        EXPECT_FLOAT_EQ(wave->positionOffset, w.positionOffset);
+        EXPECT_EQ(wave->changeScale, w.changeScale);
+        EXPECT_FLOAT_EQ(wave->startScale, w.startScale);
+        const CraterTemplate* crater = nullptr;
+        for (const CraterTemplate& c : content.craters)
+            if (c.name == w.crater) crater = &c;
+        ASSERT_NE(crater, nullptr);
+
+        wave->PrepeareAttack({0, 3, 40});
+        d.Advance(w.spawnDuration * 0.5);
+        const int made = wave->cratersMade();
+        EXPECT_GT(made, 0);
+        std::vector<GameObject*> craters;
+        for (ParticleSystem* dust : d.world().FindObjectsOfType<ParticleSystem>())
+            if (dust->gameObject().name() == w.crater) craters.push_back(&dust->gameObject());
+        ASSERT_EQ(craters.size(), static_cast<size_t>(made)) << "none gone yet";
+        for (GameObject* o : craters) {
+            EXPECT_NEAR(o->transform().position().y, 3, 1e-3f) << "on the ground";
+            EXPECT_NE(o->GetComponent<GroundDetection>(), nullptr);
+            EXPECT_FLOAT_EQ(o->GetComponent<ParticleSystem>()->duration, crater->duration);
+        }
+        d.Advance(w.spawnDuration + crater->duration + 0.1);
+        size_t left = 0;
+        for (ParticleSystem* dust : d.world().FindObjectsOfType<ParticleSystem>())
+            left += dust->gameObject().name() == w.crater;
+        EXPECT_EQ(left, 0u) << "each crater is removed after its particle effect";
+    }
+    EXPECT_GT(waves, 0u) << "the shipped content has a ground wave with craters";
 }
 
 }  // namespace
