@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "combat/AutoShoot.h"
 #include "match/AIManager.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
@@ -17,6 +18,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/RoomService.h"
+#include "sim/Autopilot.h"
 #include "sim/MatchSimulation.h"
 
 namespace pinehunt {
@@ -105,6 +107,22 @@ void Settle(MatchSimulation& match) {
     match.runner().Advance(3);
 }
 
+// Settles with the hunting stopped first: every phone's autopilot (which lets go of the
+// controls) and automatic fire. While hunters still shoot, the "SyncHealth" of the latest
+// hit is always on its way to some phone (a one-way trip is 200 to 300 ms here, more when a
+// packet is lost), and a comparison of creature health catches it half-way.
+void SettleWithoutHunting(MatchSimulation& match) {
+    for (size_t i = 0; i < match.size(); ++i) {
+        Device& d = match.device(i);
+        DeviceScope scope(d);
+        for (Autopilot* pilot : d.world().FindObjectsOfType<Autopilot>())
+            pilot->setEnabled(false);
+        for (AutoShoot* fire : d.world().FindObjectsOfType<AutoShoot>())
+            fire->setEnabled(false);
+    }
+    Settle(match);
+}
+
 class LossyMatch : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(LossyMatch, SummariesAddUpKillCountsNeverFallAndCreaturesAgree) {
@@ -116,7 +134,7 @@ TEST_P(LossyMatch, SummariesAddUpKillCountsNeverFallAndCreaturesAgree) {
     running = &match;
     ASSERT_TRUE(match.Start()) << match.error();
     match.Run();
-    Settle(match);
+    SettleWithoutHunting(match);
     watch.Check(match);
     ExpectCreaturesAgree(match, 0);
     const SimulationSummary summary = match.Finish();
@@ -200,10 +218,9 @@ TEST_P(MasterLeaves, TheNewMasterRestartsTheBotsOnceAndEveryRoomObjectHasAnOwner
     match.Finish();
 }
 
-// Found with the campaign above and not yet mended: after the master leaves, a creature's
-// health on the new master and on the other phones can differ (8 of 20 seeds, by tens to
-// a hundred points). Enable when creature health is handed over with the master.
-TEST_P(MasterLeaves, DISABLED_CreatureHealthAgreesAfterTheHandOver) {
+// The new master keeps the health its copies had and sends every later change; the other
+// phones agree with it once the last hit's health has arrived.
+TEST_P(MasterLeaves, CreatureHealthAgreesAfterTheHandOver) {
     SimulationOptions options = Lossy(GetParam(), 3, 2);
     MatchSimulation* running = nullptr;
     bool left = false;
@@ -217,7 +234,7 @@ TEST_P(MasterLeaves, DISABLED_CreatureHealthAgreesAfterTheHandOver) {
     running = &match;
     ASSERT_TRUE(match.Start()) << match.error();
     match.Run();
-    Settle(match);
+    SettleWithoutHunting(match);
     ExpectCreaturesAgree(match, 1);
     match.Finish();
 }
@@ -254,7 +271,7 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
     }
     match.runner().Advance(1);
     ASSERT_TRUE(match.JoinLate()) << match.error();
-    Settle(match);
+    SettleWithoutHunting(match);
     ExpectCreaturesAgree(match, 0);
     // Teams and models of every player as their owners have them.
     Device& joiner = match.device(2);
