@@ -7,13 +7,23 @@
 
 namespace pinehunt {
 
+namespace {
+
+constexpr std::array kCommands{
+    Command{"simulate", "play whole matches with simulated phones (the default command)",
+            DeclareSimulateOptions, nullptr, CheckSimulateOptions, RunSimulateCommand},
+    Command{"balance", "play many seeded matches in parallel and report the economy",
+            DeclareBalanceOptions, BalanceDefaults, CheckBalanceOptions, RunBalanceCommand},
+};
+
+constexpr std::array kModes{
+    ModeName{"coop", SimulationMode::Coop},
+    ModeName{"single", SimulationMode::Single},
+};
+
+}  // namespace
+
 std::span<const Command> Commands() {
-    static constexpr std::array kCommands{
-        Command{"simulate", "play whole matches with simulated phones (the default command)",
-                DeclareSimulateOptions, nullptr, CheckSimulateOptions, RunSimulateCommand},
-        Command{"balance", "play many seeded matches in parallel and report the economy",
-                DeclareBalanceOptions, BalanceDefaults, CheckBalanceOptions, RunBalanceCommand},
-    };
     return kCommands;
 }
 
@@ -25,10 +35,6 @@ const Command* FindCommand(std::string_view name) {
 }
 
 std::span<const ModeName> ModeNames() {
-    static constexpr std::array kModes{
-        ModeName{"coop", SimulationMode::Coop},
-        ModeName{"single", SimulationMode::Single},
-    };
     return kModes;
 }
 
