@@ -7,6 +7,7 @@
 #include "combat/AmmoText.h"
 #include "combat/HealthPickup.h"
 #include "combat/PickupPorts.h"
+#include "combat/PickupPrompt.h"
 #include "combat/WeaponPickup.h"
 #include "content/ForestMap.h"
 #include "content/WeaponsContent.h"
@@ -15,6 +16,8 @@
 #include "platform/engine/ContentPaths.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonFields.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/kits/player/ShotRay.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
@@ -306,6 +309,14 @@ void AddPickupsToMatch(World& world, UIManager& hud) {
         ammo.pickupSound = content.ammoBox.pickupSound;
         ammo.fullSound = content.ammoBox.fullSound;
         ammo.ammoPickupReticle = content.ammoBox.reticle;
+    }
+    if (GameObject* use = hud.weaponPickUpButtton.get()) {
+        if (Button* press = use->GetComponent<Button>())
+            press->onClick.AddListener([] { PickupPrompt::UseLookedAt(); });
+        GameObject* controls = hud.controlsObj.get();
+        (controls != nullptr ? *controls : holder).AddComponent<PickupPrompt>().button = use;
+    } else {
+        Log::Error("content error: the match HUD has no pick-up button");
     }
     if (Text* label = hud.weaponAmmo.get()) {
         label->gameObject().AddComponent<AmmoText>().uiTextComponent = label;

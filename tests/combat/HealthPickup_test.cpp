@@ -11,6 +11,7 @@
 #include "combat/AmmoText.h"
 #include "combat/PickupTally.h"
 #include "match/TutorialPort.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "support/TestDevice.h"
 
@@ -268,6 +269,31 @@ TEST_F(ItemPickups, TheHudCounterFollowsTheWeaponInHand) {
     Text* counter = world.hud(1)->weaponAmmo.get();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text, "17 / 42");
+}
+
+}  // namespace
+}  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+TEST_F(ItemPickups, TheHudsPickUpButtonShowsForAPickupInReachAndTakesIt) {
+    GameObject* button = world.hud(1)->weaponPickUpButtton.get();
+    ASSERT_NE(button, nullptr);
+    world.Advance(0.1);
+    EXPECT_FALSE(button->activeSelf()) << "nothing in reach";
+    const Vector3 ahead = world.On(1, [&](NetworkClient&) {
+        const Transform& eye = world.local(1)->fpsCamera->transform();
+        return eye.position() + eye.forward() * 1.5f - Vector3(0, 0.1f, 0);
+    });
+    const std::string kit = world.DropItem("MedKitItem", ahead, 1);
+    world.Advance(0.1);
+    ASSERT_TRUE(button->activeSelf());
+    world.On(1, [&](NetworkClient&) { EXPECT_TRUE(button->GetComponent<Button>()->Click()); });
+    EXPECT_EQ(world.manager(1)->healthkitInHand, 1);
+    ASSERT_TRUE(world.AdvanceUntil([&] { return world.Everywhere(kit, false); }));
+    world.Advance(0.1);
+    EXPECT_FALSE(button->activeSelf());
 }
 
 }  // namespace
