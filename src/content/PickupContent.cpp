@@ -10,6 +10,7 @@
 #include "combat/PickupPrompt.h"
 #include "combat/WeaponPickup.h"
 #include "content/ForestMap.h"
+#include "content/LoadoutContent.h"
 #include "content/WeaponsContent.h"
 #include "match/UIManager.h"
 #include "menu/WeaponCamoApplyInfo.h"
@@ -192,7 +193,7 @@ GameObject& BuildItemPickup(World& world, const ItemPickupTemplate& t) {
 }
 
 GameObject& BuildWeaponDrop(World& world, const std::string& name, const WeaponDefinition& weapon,
-                            const PickupLook& look) {
+                            int slot, const PickupLook& look) {
     GameObject& drop = UsableBox(world, name, Vector3(1.2f, 0.3f, 0.3f));
     drop.AddComponent<NetworkView>();
     WeaponPickup& pickup = drop.AddComponent<WeaponPickup>();
@@ -202,6 +203,8 @@ GameObject& BuildWeaponDrop(World& world, const std::string& name, const WeaponD
     pickup.pickupSound = look.pickupSound;
     pickup.fullSound = look.fullSound;
     pickup.weaponPickupReticle = look.reticle;
+    // The model the camouflage is painted on, when the loadout shows this weapon.
+    DressDroppedWeapon(drop, SharedLoadoutContent(), slot);
     return drop;
 }
 
@@ -285,11 +288,13 @@ void RegisterPickupTemplates(Device& device) {
     }
     const auto weapons = WeaponsContent::Shared();
     std::set<std::string> made;
-    for (const WeaponDefinition& d : weapons->slots) {
+    for (size_t slot = 0; slot < weapons->slots.size(); ++slot) {
+        const WeaponDefinition& d = weapons->slots[slot];
         if (d.weaponDropObj.empty() || !made.insert(d.weaponDropObj).second) continue;
         const PickupLook look = content.weaponDrops;
-        templates.Register(d.weaponDropObj, [d, look](World& w) -> GameObject& {
-            return BuildWeaponDrop(w, d.weaponDropObj, d, look);
+        const int s = static_cast<int>(slot);
+        templates.Register(d.weaponDropObj, [d, s, look](World& w) -> GameObject& {
+            return BuildWeaponDrop(w, d.weaponDropObj, d, s, look);
         });
     }
 }

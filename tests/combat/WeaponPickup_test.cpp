@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PickupMatch.h"
+#include "menu/WeaponCamoApplyInfo.h"
 
 namespace pinehunt::testing {
 namespace {
@@ -211,6 +212,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapRequest{"OnAnotherPlayersAvatar", "HunterRifleDrop", true, false, false,
                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+// The first material of a dropped weapon's model: what a player sees on it.
+std::string DropLook(const WeaponPickup& drop) {
+    const auto* model = drop.GetComponentInChildren<WeaponCamoApplyInfo>(true);
+    if (model == nullptr || model->weaponCamosinfo.empty()) return "(no model)";
+    const MaterialRef& m = model->weaponCamosinfo[0].rendrer->sharedMaterials()[0];
+    return m ? m->name : "(none)";
+}
+
+TEST(DroppedWeaponLooks, EveryPhonePaintsTheDropInItsCamouflageAndTheMapsWeaponsInTheirOwn) {
+    MatchWorldOptions options = MatchWorldOptions::With(2);
+    options.loadout = true;
+    PickupMatch world(options);
+    const std::string rifle = world.DropWeapon(kRifle, world.Spot(), 3, 60, 20);
+    const std::string plain = world.DropWeapon(kRifle, world.Spot(2), -1, 60, 20);
+    for (size_t i = 0; i < world.size(); ++i) {
+        EXPECT_EQ(DropLook(*world.Find<WeaponPickup>(i, rifle)), "camo_snow") << "phone " << i;
+        EXPECT_EQ(DropLook(*world.Find<WeaponPickup>(i, plain)), "hunterrifle_body")
+            << "phone " << i;
+    }
+}
 
 }  // namespace
 }  // namespace pinehunt::testing
