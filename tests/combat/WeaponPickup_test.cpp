@@ -242,3 +242,41 @@ TEST(DroppedWeaponLooks, EveryPhonePaintsTheDropInItsCamouflageAndTheMapsWeapons
 
 }  // namespace
 }  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+struct GuardCase {
+    const char* name;
+    int weaponNumber;  // what the pickup claims to give
+};
+
+class PickupGuards : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(PickupGuards, APickupOfNoWeaponOfTheSetGivesNothingAndStays) {
+    PickupMatch world;
+    world.Carry(1, {kRifle}, kRifle);
+    const std::string drop = world.DropWeapon(kShotgun, world.Spot(), -1, 0, 0);
+    world.On(1, [&](NetworkClient&) {
+        world.Find<WeaponPickup>(1, drop)->weaponNumber = GetParam().weaponNumber;
+    });
+    world.TakeWeapon(1, drop);
+    world.Advance(0.5);
+    world.On(1, [&](NetworkClient&) {
+        const WeaponSet& set = *world.weapons(1);
+        EXPECT_EQ(set.currentWeapon, kRifle);
+        EXPECT_TRUE(set.weapon(kRifle)->haveWeapon);
+        EXPECT_FALSE(set.weapon(0)->dropWillDupe);
+        EXPECT_EQ(set.totalWeapons, 1);
+    });
+    EXPECT_TRUE(world.Everywhere(drop, true));
+    EXPECT_TRUE(world.LogHas(1, "has no weapon", LogLevel::Warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PickupGuards,
+                         ::testing::Values(GuardCase{"PastTheSet", 99}, GuardCase{"Negative", -3},
+                                           GuardCase{"EmptyHands", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pinehunt::testing
