@@ -8,6 +8,7 @@
 #include "content/LoadoutMatchBinding.h"
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
+#include "content/PickupContent.h"
 #include "content/UiWidgets.h"
 #include "match/GameManager.h"
 #include "match/PowerButton.h"
@@ -27,7 +28,7 @@ namespace GamePlayScene {
 namespace {
 // Content: the item pickups the match creates by name. Indices 18, 20 and 22 are the drops
 // of a dead hunter (health, trap, grenade; MatchTemplates.h); the others are the field
-// pickups the scatter draws from, whose templates come with the pickup components.
+// pickups the scatter draws from (all of them data/pickups.json's item pickups).
 const std::vector<std::string> kItemTemplates = {"MedKitItem",
                                                  "FoodItem",
                                                  "DrinkItem",
@@ -379,6 +380,7 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     WireMatchNotifications(BuildMatchManager(world, options), hud);
     // Weapons dressed as the menu left them, and other hunters' camouflages shown.
     if (options.loadout) BindLoadoutToMatch(world);
+    AddPickupsToMatch(world, hud);  // map weapons and ammunition boxes, the ammunition counter
 }
 
 void RegisterGamePlayScene(Device& device, const MatchManagerOptions& options) {

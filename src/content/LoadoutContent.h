@@ -27,6 +27,8 @@ namespace pinehunt {
 class World;
 class WeaponSet;
 class WeaponCamoApply;
+class WeaponCamoApplyInfo;
+class GameObject;
 class CustomSelectionManager;
 class CharacterManager;
 class WeaponManager;
@@ -69,5 +71,10 @@ LoadoutPanels BuildLoadoutPanels(World& world, const LoadoutData& content);
 // camouflage applier (its menu number), and to the set one WeaponCamoApply with the
 // camouflage table; `localPlayer` marks the local hunter's set (its table dresses drops).
 WeaponCamoApply& DressWeaponSet(WeaponSet& weapons, const LoadoutData& content, bool localPlayer);
+
+// Gives a dropped weapon of match slot `slot` a model (child "Model") with the menu weapon's
+// renderers and a camouflage applier info without an applier of its own: it is painted with
+// the local hunter's table (ApplyCamoWeaponOnItemDrop). Null when no menu weapon is that slot.
+WeaponCamoApplyInfo* DressDroppedWeapon(GameObject& drop, const LoadoutData& content, int slot);
 
 }  // namespace pinehunt

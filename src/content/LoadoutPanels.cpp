@@ -70,7 +70,7 @@ std::vector<MaterialRef> CamoMaterials(const LoadoutData& content) {
 
 // The renderers, applier info and mesh effect of one weapon model on `model`.
 WeaponCamoApplyInfo& DressModel(World& world, GameObject& model, const MenuWeaponData& weapon,
-                                WeaponCamoApply& applier) {
+                                WeaponCamoApply* applier) {
     WeaponCamoApplyInfo& info = model.AddComponent<WeaponCamoApplyInfo>();
     info.weaponNumberInMenu = weapon.weaponIndex;
     info.weaponCamoApply = applier;
@@ -120,7 +120,7 @@ WeaponCamoApply& GunModels(World& world, GameObject& parent, const LoadoutData& 
     applier.CamosMaterials = CamoMaterials(content);
     for (const MenuWeaponData& w : content.weapons) {
         GameObject& model = Child(world, parent, w.model.name, false);
-        applier.weaponApplyInfo.emplace_back(DressModel(world, model, w, applier));
+        applier.weaponApplyInfo.emplace_back(DressModel(world, model, w, &applier));
         if (models != nullptr) models->emplace_back(model);
     }
     return applier;
@@ -340,9 +340,18 @@ WeaponCamoApply& DressWeaponSet(WeaponSet& weapons, const LoadoutData& content, 
         const int menu = content.MenuWeaponOfSlot(slot);
         if (weapon == nullptr || menu < 0) continue;
         applier.weaponApplyInfo[static_cast<size_t>(menu)] = DressModel(
-            world, weapon->gameObject(), content.weapons[static_cast<size_t>(menu)], applier);
+            world, weapon->gameObject(), content.weapons[static_cast<size_t>(menu)], &applier);
     }
     return applier;
+}
+
+WeaponCamoApplyInfo* DressDroppedWeapon(GameObject& drop, const LoadoutData& content, int slot) {
+    const int menu = content.MenuWeaponOfSlot(slot);
+    if (menu < 0) return nullptr;
+    World& world = drop.world();
+    BuildScope build(world);
+    GameObject& model = Child(world, drop, "Model");
+    return &DressModel(world, model, content.weapons[static_cast<size_t>(menu)], nullptr);
 }
 
 }  // namespace pinehunt

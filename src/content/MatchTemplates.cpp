@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/CombatContent.h"
+#include "content/PickupContent.h"
 #include "content/WeaponsContent.h"
 #include "creatures/HunterTarget.h"
-#include "match/DropState.h"
 #include "match/ItemPlacement.h"
 #include "match/NetworkPlayer.h"
 #include "match/NetworkPlayerParent.h"
@@ -150,43 +150,13 @@ GameObject& BuildSpectator(World& world) {
     return root;
 }
 
-GameObject& BuildWeaponDrop(World& world, const std::string& name) {
-    GameObject& drop = world.Create(name);
-    drop.setTag(std::string(kUsableTag));
-    drop.AddComponent<NetworkView>();
-    BoxCollider& box = drop.AddComponent<BoxCollider>();
-    box.setSize(Vector3(1.2f, 0.3f, 0.3f));
-    box.setKinematic(true);
-    drop.AddComponent<WeaponDropState>();
-    return drop;
-}
-
-GameObject& BuildItemDrop(World& world, const std::string& name) {
-    GameObject& item = world.Create(name);
-    item.setTag(std::string(kUsableTag));
-    item.AddComponent<NetworkView>();
-    BoxCollider& box = item.AddComponent<BoxCollider>();
-    box.setSize(Vector3(0.5f, 0.5f, 0.5f));
-    box.setKinematic(true);
-    item.AddComponent<ItemDropState>();
-    return item;
-}
-
 }  // namespace
 
 void RegisterMatchTemplates(Device& device) {
     TemplateRegistry& templates = device.templates();
     templates.Register(kPlayer1, [](World& w) -> GameObject& { return BuildPlayer1(w); });
     templates.Register(kSpectator, [](World& w) -> GameObject& { return BuildSpectator(w); });
-    for (const std::string& drop : WeaponsContent::Shared()->DropTemplates()) {
-        templates.Register(drop,
-                           [drop](World& w) -> GameObject& { return BuildWeaponDrop(w, drop); });
-    }
-    for (const char* item : {kHealthDrop, kTrapDrop, kGrenadeDrop}) {
-        const std::string name = item;
-        templates.Register(name,
-                           [name](World& w) -> GameObject& { return BuildItemDrop(w, name); });
-    }
+    RegisterPickupTemplates(device);  // the weapon and item drops (data/pickups.json)
 }
 
 }  // namespace pinehunt

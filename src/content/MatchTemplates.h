@@ -6,13 +6,12 @@
 //                 the effect pool; one third-person model, second model, name label,
 //                 highlight and trap spot per character; sky and night light)
 //   "Spectator"   the spectator camera rig (created locally, not networked)
-//   weapon drops  one networked room object per droppable weapon's `weaponDropObj`,
-//                 holding the camouflage and ammunition the drop gives it
+//   weapon drops  one networked room object per droppable weapon's `weaponDropObj`, a
+//                 WeaponPickup (content/PickupContent.h)
 //   item drops    "HealthDrop", "TrapDrop", "GrenadeDrop": entries 18, 20 and 22 of the
-//                 HUD's allItemsInGame, networked room objects holding their item count
+//                 HUD's allItemsInGame, HealthPickups, with the field items' pickups
 // The names of the avatar and the spectator are the game-settings asset's Player1 and
-// SpactatePlayer entries. Pickup behaviour (taking a drop) is added by the pickup
-// components; these templates carry the drop's values for them.
+// SpactatePlayer entries.
 
 #include <string>
 

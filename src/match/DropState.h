@@ -7,14 +7,10 @@
 // itemCount). The drop looks them up on the created object and its children; an object
 // without one is logged and keeps its template's values.
 //
-// WeaponDropState and ItemDropState are the plain holders the match content puts on its
-// templates: they keep the values on the master's copy. Taking the object, showing the
-// camouflage and telling the other clients ("RPC_SetCamo", "RPC_updateCount") is the work
-// of the pickup components, which derive from the same receivers.
+// The pickup components (combat/WeaponPickup.h, combat/HealthPickup.h) are the receivers;
+// "TrowGunRPC" also takes an object with a WeaponDropReceiver for a weapon pickup.
 
 #include <cstdint>
-
-#include "platform/engine/Component.h"
 
 namespace pinehunt {
 
@@ -30,19 +26,5 @@ class ItemDropReceiver {
     bool doRandom = true;
     int32_t itemCount = 1;
 };
-
-class WeaponDropState : public Component, public WeaponDropReceiver {
-  public:
-    int32_t camoNumber = 0;
-    int32_t ammo = 0;
-    int32_t bulletLeft = 0;
-    void SetCamo(int CamoNumber, int _ammo, int _bulletLeft) override {
-        camoNumber = CamoNumber;
-        ammo = _ammo < 0 ? 0 : _ammo;
-        bulletLeft = _bulletLeft < 0 ? 0 : _bulletLeft;
-    }
-};
-
-class ItemDropState : public Component, public ItemDropReceiver {};
 
 }  // namespace pinehunt

@@ -477,11 +477,34 @@ void NetworkPlayer::RPCDestroyRoomObject(const std::string& objectToDestroy) {
 }
 
 void NetworkPlayer::TrowGunRPC(const std::string& weaponToSpawm, const std::string& weaponToDestroy,
-                               Vector3 position, Quaternion rotation, int weaponCamo, int ammo,
-                               int bulletLeft) {
+                               Vector3 /*position*/, Quaternion /*rotation*/, int weaponCamo,
+                               int ammo, int bulletLeft, const RpcInfo& info) {
     NetworkClient& client = NetworkClient::Current();
     if (!client.isMasterClient()) return;
-    GameObject* created = client.InstantiateRoomObject(weaponToSpawm, position, rotation);
+    const std::optional<PlayerRef> taker = owner();
+    if (!taker || info.sender.actorNumber != taker->actorNumber) {
+        Log::Warning("TrowGunRPC from player {} on another player's avatar: refused",
+                     info.sender.actorNumber);
+        return;
+    }
+    // Only a weapon pickup that is still there is swapped, only for a drop of the weapon
+    // set, and only where it lies: a peer names neither the object nor the place.
+    GameObject* taken = FindRoomObject(weaponToDestroy, "TrowGunRPC");
+    if (taken == nullptr || taken->destroyRequested() ||
+        taken->GetComponentInChildren<WeaponDropReceiver>(true) == nullptr) {
+        Log::Warning("TrowGunRPC: '{}' is no weapon pickup (taken already?): refused",
+                     LoggableName(weaponToDestroy));
+        return;
+    }
+    if (!weaponToSpawm.empty() && !IsDropTemplate(weaponToSpawm)) {
+        Log::Warning("TrowGunRPC: '{}' is no weapon drop: refused", LoggableName(weaponToSpawm));
+        return;
+    }
+    const Vector3 at = taken->transform().position();
+    const Quaternion facing = taken->transform().rotation();
+    client.Destroy(*taken);
+    if (weaponToSpawm.empty()) return;  // taken with empty hands: nothing is left behind
+    GameObject* created = client.InstantiateRoomObject(weaponToSpawm, at, facing);
     if (created == nullptr) {
         Log::Error("TrowGunRPC: '{}' could not be created", weaponToSpawm);
     } else if (auto* pickup = created->GetComponentInChildren<WeaponDropReceiver>(true)) {
@@ -489,7 +512,15 @@ void NetworkPlayer::TrowGunRPC(const std::string& weaponToSpawm, const std::stri
     } else {
         Log::Error("TrowGunRPC: '{}' has no weapon pickup", weaponToSpawm);
     }
-    if (GameObject* old = FindRoomObject(weaponToDestroy, "TrowGunRPC")) client.Destroy(*old);
+}
+
+bool NetworkPlayer::IsDropTemplate(const std::string& name) const {
+    const WeaponSet* set = weapons();
+    if (set == nullptr) return false;
+    for (const Ref<Weapon>& weapon : set->weaponOrder) {
+        if (weapon && weapon->weaponDropObj() == name) return true;
+    }
+    return false;
 }
 
 // --- The owner's body ------------------------------------------------------------------------

@@ -145,9 +145,13 @@ class NetworkPlayer : public Component,
     void RPC_SpawnTrap();
     void RPC_SpawnBait();
     void RPCDestroyRoomObject(const std::string& objectToDestroy);
+    // On the master, from the taker's own avatar only: removes the weapon pickup named
+    // `weaponToDestroy` and, unless `weaponToSpawm` is empty (taken with empty hands), puts
+    // that drop of the weapon set where the pickup lay, with the camouflage and ammunition.
+    // The position and rotation sent are not used; anything else is refused (logged).
     void TrowGunRPC(const std::string& weaponToSpawm, const std::string& weaponToDestroy,
-                    Vector3 position, Quaternion rotation, int weaponCamo, int ammo,
-                    int bulletLeft);
+                    Vector3 position, Quaternion rotation, int weaponCamo, int ammo, int bulletLeft,
+                    const RpcInfo& info);
 
     // The owner's hiding state, sent by the owner's copy; ignored on the owner's copy and
     // from any sender but the owner.
@@ -175,6 +179,8 @@ class NetworkPlayer : public Component,
     // A room object of the scene by name, for the master-only requests; null (logged) when
     // there is none or it is not the room's (a player's own objects are not for others).
     GameObject* FindRoomObject(const std::string& name, const char* request) const;
+    // `name` is the drop template of a weapon of this avatar's weapon set.
+    bool IsDropTemplate(const std::string& name) const;
     bool RewardedAdReady() const;
     void BindHealTarget();
     // The selected model's name tag shows `nickName`; false when the model has none.

@@ -156,8 +156,10 @@ void Autopilot::ChooseTarget() {
 }
 
 void Autopilot::PlanRoute() {
-    std::optional<Vector3> goal;
-    if (CreatureAI* t = target_.get()) {
+    std::optional<Vector3> goal = PickupGoal();
+    if (goal) {
+        wanderPoint_.reset();
+    } else if (CreatureAI* t = target_.get()) {
         wanderPoint_.reset();
         const Vector3 to = t->transform().position();
         if (Math::Distance(to, BodyPosition()) > engageDistance) goal = to;
@@ -207,6 +209,10 @@ void Autopilot::TurnTowards(Vector3 point, bool level) {
 
 void Autopilot::Steer() {
     const Controls& controls = HudControls();
+    if (ReachPickup()) {
+        touch_.PushStick(controls.stick, {0, 0}, ControlsContent::Shared().stickRadius);
+        return;
+    }
     CreatureAI* t = target_.get();
     const bool aiming = t != nullptr && !t->isDead();
     if (aiming) TurnTowards(t->transform().position() + Vector3(0, kAimHeight, 0), false);

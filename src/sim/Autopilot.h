@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
@@ -33,6 +34,7 @@ struct AutopilotStats {
     int purchases = 0;
     int64_t coinsSpent = 0;  // on revives, heals and ammunition
     int itemsUsed = 0;       // field items and goggle powers used (Autopilot_Items.cpp)
+    int pickupsTried = 0;    // walks to a pickup it needed (Autopilot_Pickups.cpp)
     // Purchases that went through, by item ("Ammo", "Health", "Revive").
     std::map<std::string, int> purchasesByItem;
 };
@@ -69,6 +71,12 @@ class Autopilot : public Component {
     // below `healBelow`, a trap when a monster is near, bait near a hunted animal, the
     // goggles whenever their button is usable. Through the HUD's buttons where it has one.
     void UseItems();
+    // Pickups near its way (Autopilot_Pickups.cpp): with a weapon short of ammunition or no
+    // medical kit carried, the nearest pickup that helps, within a short detour, becomes the
+    // route's goal; in reach it looks at it and presses the HUD's pick-up button.
+    // PickupGoal: where to walk, or none. ReachPickup: true while it stands at the pickup.
+    std::optional<Vector3> PickupGoal();
+    bool ReachPickup();
     NetworkPlayer* player() const;
     Vector3 BodyPosition() const;
 
@@ -85,6 +93,9 @@ class Autopilot : public Component {
     double diedAt_ = -1;
     double lastPurchaseAt_ = -1e9;
     bool sightBlocked_ = false;  // the last sight ray met something else; cleared by Think
+    Ref<GameObject> pickup_;     // the pickup it walks to
+    double pickupGiveUpAt_ = 0;  // when it stops trying for pickup_
+    std::vector<Ref<GameObject>> passedPickups_;  // given up on: not tried again
 };
 
 }  // namespace pinehunt

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "combat/PickupTally.h"
 #include "content/GameContent.h"
 #include "content/LoadoutContent.h"
 #include "content/MenuSummaryContent.h"
@@ -482,6 +483,10 @@ SimulationSummary MatchSimulation::EndMatch() {
         const AutopilotStats& stats = Autopilot::DeviceStats();
         s.shots = stats.shots;
         s.itemsUsed = stats.itemsUsed;
+        const PickupTally& taken = PickupTally::Current();
+        s.pickupWeapons = taken.weapons;
+        s.pickupItems = taken.items;
+        s.pickupAmmo = taken.ammo;
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
         s.purchases = phone->purchases;

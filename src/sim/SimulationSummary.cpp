@@ -69,6 +69,13 @@ std::vector<std::string> SimulationSummary::TableLines() const {
             line += fmt::format("  {} {}", reason, amount);
         lines.push_back(line);
     }
+    // What each phone's hunter took from pickups.
+    for (const DeviceSummary& d : devices) {
+        if (d.pickupsTaken() == 0) continue;
+        lines.push_back(fmt::format("{:<8} took  {} pickups: {} weapons, {} items, {} ammunition",
+                                    d.device, d.pickupsTaken(), d.pickupWeapons, d.pickupItems,
+                                    d.pickupAmmo));
+    }
     lines.push_back(fmt::format("{:<8} {:>4} {:>7} {:>4} {:>8} {:>9}", "phone", "age", "consent",
                                 "ads", "rewarded", "analytics"));
     for (const DeviceSummary& d : devices) {
@@ -118,6 +125,8 @@ std::string SimulationSummary::ToJson() const {
         o["revives"] = d.revives;
         o["shots"] = d.shots;
         o["itemsUsed"] = d.itemsUsed;
+        o["pickups"] = {
+            {"weapons", d.pickupWeapons}, {"items", d.pickupItems}, {"ammunition", d.pickupAmmo}};
         o["questsCompleted"] = d.questsCompleted;
         o["summary"] = {
             {"monsters", d.summaryMonsters},       {"monsterCoins", d.summaryMonsterCoins},

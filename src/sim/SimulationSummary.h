@@ -26,6 +26,12 @@ struct DeviceSummary {
     int revives = 0;
     int shots = 0;
     int itemsUsed = 0;  // field items and goggle powers
+    // Pickups the phone's hunter took: weapons, items (kits, traps, bait, goggles, food,
+    // drink, grenades) and ammunition (bullets and boxes).
+    int pickupWeapons = 0;
+    int pickupItems = 0;
+    int pickupAmmo = 0;
+    int pickupsTaken() const { return pickupWeapons + pickupItems + pickupAmmo; }
     int questsCompleted = 0;
     // The menu summary of the match (what the summary panel counted).
     int summaryMonsters = 0;

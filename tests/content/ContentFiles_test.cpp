@@ -11,6 +11,7 @@
 #include "content/BotContent.h"
 #include "content/CreatureContent.h"
 #include "content/ForestMap.h"
+#include "content/PickupContent.h"
 #include "content/QuestContent.h"
 #include "content/WeaponsContent.h"
 #include "lobby/GameDataLoader.h"
@@ -39,6 +40,9 @@ std::string LoadCreatures(const std::string& text, const std::string& file) {
 }
 std::string LoadForest(const std::string& text, const std::string& file) {
     return ForestMap::Parse(text, file).error;
+}
+std::string LoadPickups(const std::string& text, const std::string& file) {
+    return ParsePickupContent(text, *WeaponsContent::Shared(), file).error;
 }
 
 enum class Damage { DuplicateKey, UnknownMember, OutOfRange };
@@ -155,7 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "trees[4].species: expected one of the known fields"},
         ContentCase{"ForestRange", "forest.json", LoadForest, Damage::OutOfRange,
                     "/terrain/columns", 5000,
-                    "terrain.columns: expected a whole number from 2 to 4097, found 5000"}),
+                    "terrain.columns: expected a whole number from 2 to 4097, found 5000"},
+        // pickups.json
+        ContentCase{"PickupsDuplicate", "pickups.json", LoadPickups, Damage::DuplicateKey,
+                    "/itemPickups/2/itemCount", nullptr,
+                    "itemPickups[2].itemCount: expected each field once"},
+        ContentCase{"PickupsUnknown", "pickups.json", LoadPickups, Damage::UnknownMember,
+                    "/mapWeapons/1/camo", nullptr,
+                    "mapWeapons[1].camo: expected one of the known fields"},
+        ContentCase{"PickupsRange", "pickups.json", LoadPickups, Damage::OutOfRange,
+                    "/ammoBox/ammoToAdd", 0,
+                    "ammoBox.ammoToAdd: expected a whole number from 1 to 1000, found 0"}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 TEST(ContentFileText, ADuplicateAtTheTopAndInAListItemIsNamedByItsPath) {

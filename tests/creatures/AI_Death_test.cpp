@@ -9,6 +9,7 @@
 #include "creatures/AI_QuestMarkerSeam.h"
 #include "match/PlayerProperties.h"
 #include "match/PropertiesKeys.h"
+#include "platform/net/NetworkView.h"
 #include "quests/QuestData.h"
 #include "support/TestNames.h"
 
@@ -49,10 +50,16 @@ TEST_P(AIDeath, KillingABotCreditsTheKillerDropsTheLootAndBringsANewBotLater) {
     EXPECT_TRUE(match.On(0, [] { return AI::PopulationBots().empty(); }));
 
     // Every loot template, once, around where the bot fell, turned like the first item spot.
+    // A pickup is named after its template and its view number.
     std::multiset<std::string> dropped;
     match.On(0, [&] {
+        auto made = [&](const std::string& loot) -> GameObject* {
+            for (NetworkView* v : match.device(0).world().FindObjectsOfType<NetworkView>(true))
+                if (v->templateName() == loot) return &v->gameObject();
+            return nullptr;
+        };
         for (const std::string& loot : {std::string("HealthDrop"), std::string("GrenadeDrop")}) {
-            GameObject* item = match.device(0).world().Find(loot);
+            GameObject* item = made(loot);
             if (item == nullptr) continue;
             dropped.insert(loot);
             const Vector3 offset = item->transform().position() - fell;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "match/DropState.h"
+#include "combat/HealthPickup.h"
+#include "combat/WeaponPickup.h"
+#include "content/PickupContent.h"
 #include "support/MatchWorld.h"
 
 namespace pinehunt::testing {
@@ -194,30 +196,36 @@ TEST_P(Drops, TheMasterDropsTheWeaponsWithTheirAmmunitionAndTheItemsWithTheirCou
         return p.x >= -3.0f && p.x <= 3.1f && p.z >= -3.0f && p.z <= 3.1f &&
                std::abs(p.y - 3.0f) < 1e-3f;
     };
-    std::vector<WeaponDropState*> weaponsDropped =
-        world.device(0).world().FindObjectsOfType<WeaponDropState>(true);
+    // The map's own weapons lie elsewhere in the forest.
+    std::vector<WeaponPickup*> weaponsDropped;
+    for (WeaponPickup* p : world.device(0).world().FindObjectsOfType<WeaponPickup>(true)) {
+        if (nearTheBody(p->gameObject())) weaponsDropped.push_back(p);
+    }
     ASSERT_EQ(weaponsDropped.size(), c.dropped.size());
     const WeaponSet& masterWeapons = *world.weapons(0);
     for (size_t k = 0; k < c.dropped.size(); ++k) {
         const int slot = c.dropped[k];
-        const WeaponDropState& drop = *weaponsDropped[k];
-        EXPECT_EQ(drop.gameObject().name(), masterWeapons.weapon(slot)->weaponDropObj());
-        EXPECT_EQ(drop.camoNumber, camoOf[slot]);
+        const WeaponPickup& drop = *weaponsDropped[k];
+        const NetworkView& view = *drop.GetComponent<NetworkView>();
+        EXPECT_EQ(view.templateName(), masterWeapons.weapon(slot)->weaponDropObj());
+        EXPECT_EQ(drop.gameObject().name(),
+                  masterWeapons.weapon(slot)->weaponDropObj() + std::to_string(view.viewId()));
+        EXPECT_EQ(drop.weaponNumber, masterWeapons.weapon(slot)->weaponNumber());
+        EXPECT_EQ(drop.myCamoIndex, camoOf[slot]);
         EXPECT_EQ(drop.ammo, ammoOf[slot].first);
         EXPECT_EQ(drop.bulletLeft, ammoOf[slot].second);
-        EXPECT_TRUE(nearTheBody(drop.gameObject()));
-        EXPECT_TRUE(drop.GetComponent<NetworkView>()->isRoomObject());
+        EXPECT_TRUE(view.isRoomObject());
     }
     std::map<std::string, int> items;
-    for (ItemDropState* item : world.device(0).world().FindObjectsOfType<ItemDropState>(true)) {
+    for (HealthPickup* item : world.device(0).world().FindObjectsOfType<HealthPickup>(true)) {
         EXPECT_FALSE(item->doRandom);
         EXPECT_TRUE(nearTheBody(item->gameObject()));
-        items[item->gameObject().name()] = item->itemCount;
+        items[item->GetComponent<NetworkView>()->templateName()] = item->itemCount;
     }
     EXPECT_EQ(items, (std::map<std::string, int>{
                          {"TrapDrop", c.traps}, {"GrenadeDrop", c.grenades}, {"HealthDrop", 0}}));
     // The room objects reach the other client too; it made none itself.
-    EXPECT_EQ(world.device(1).world().FindObjectsOfType<ItemDropState>(true).size(), 3u);
+    EXPECT_EQ(world.device(1).world().FindObjectsOfType<HealthPickup>(true).size(), 3u);
     EXPECT_EQ(world.manager(1)->weapon0, c.dropped[0]);
     EXPECT_EQ(world.manager(1)->weapon1, c.dropped.size() > 1 ? c.dropped[1] : -1);
 }
@@ -234,8 +242,10 @@ TEST_F(MatchDamage, ADeathWithoutAWeaponDropsNothing) {
     world.On(1, [&](NetworkClient&) { world.weapons(1)->ReleaseWeapon(1); });
     Hit(0, 1, 100000, std::nullopt, -1);
     world.Advance(0.3);
-    EXPECT_TRUE(world.device(0).world().FindObjectsOfType<ItemDropState>(true).empty());
-    EXPECT_TRUE(world.device(0).world().FindObjectsOfType<WeaponDropState>(true).empty());
+    EXPECT_TRUE(world.device(0).world().FindObjectsOfType<HealthPickup>(true).empty());
+    const size_t mapWeapons = SharedPickupContent().mapWeapons.size();
+    EXPECT_EQ(world.device(0).world().FindObjectsOfType<WeaponPickup>(true).size(), mapWeapons)
+        << "only the map's weapons";
     EXPECT_EQ(world.manager(0)->nameOfKilledPlayers.size(), 1u) << "the death is still recorded";
 }
 

@@ -3,10 +3,12 @@
 // equips. The match reaches the camouflages and the trial through its ports, which the
 // match scene binds.
 
+#include <algorithm>
+
 #include "../support/MatchWorld.h"
 #include "LoadoutTestSupport.h"
+#include "combat/WeaponPickup.h"
 #include "content/LoadoutMatchBinding.h"
-#include "match/DropState.h"
 #include "menu/MatchWeaponCamo.h"
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
@@ -95,12 +97,17 @@ TEST_F(LoadoutInTheMatch, AnotherPhoneSeesTheWeaponInItsCamouflage) {
 TEST_F(LoadoutInTheMatch, TheDeadHuntersWeaponIsDroppedAndGivenBackInItsCamouflage) {
     Start();
     world.On(1, [&](NetworkClient&) { world.local(1)->resetfpsPlayer(); });
+    // The map's own weapons lie in the forest before anyone dies.
+    const std::vector<WeaponPickup*> before =
+        world.device(0).world().FindObjectsOfType<WeaponPickup>(true);
     world.On(0, [&](NetworkClient&) { world.avatarOf(0, 1)->GetDamage(100000, std::nullopt, -1); });
     world.Advance(0.5);
-    std::vector<WeaponDropState*> drops =
-        world.device(0).world().FindObjectsOfType<WeaponDropState>(true);
+    std::vector<WeaponPickup*> drops;
+    for (WeaponPickup* p : world.device(0).world().FindObjectsOfType<WeaponPickup>(true)) {
+        if (std::find(before.begin(), before.end(), p) == before.end()) drops.push_back(p);
+    }
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(drops[0]->camoNumber, kCamo);
+    EXPECT_EQ(drops[0]->myCamoIndex, kCamo);
     EXPECT_EQ(world.manager(1)->weaponCamo0, kCamo);
 
     // Each client paints the dropped model with its local player's camouflage table.
@@ -112,7 +119,7 @@ TEST_F(LoadoutInTheMatch, TheDeadHuntersWeaponIsDroppedAndGivenBackInItsCamoufla
         Renderer& r = body.AddComponent<MeshRenderer>();
         r.setSharedMaterials({MakeMaterial("scoutrifle_body")});
         info.weaponCamosinfo.push_back({r, {0}, {MakeMaterial("scoutrifle_body")}});
-        info.ApplyCamoWeaponOnItemDrop(drops[0]->camoNumber);
+        info.ApplyCamoWeaponOnItemDrop(drops[0]->myCamoIndex);
         EXPECT_EQ(r.sharedMaterials()[0]->name, "camo_snow");
         EXPECT_EQ(info.GetCamoNumber(), kCamo);
     });

@@ -89,18 +89,22 @@ void FirstPersonBody::PlayDeathSound() {
     }
 }
 
-bool FirstPersonBody::Use() {
-    if (dead_) return false;
+UsableObject* FirstPersonBody::LookedAtUsable() const {
+    if (dead_) return nullptr;
     const Transform& from = eye ? eye->transform() : transform();
     auto hit = NearestHitExcept(from.position(), from.forward(), useDistance, kShotMask,
                                 avatar ? avatar.get() : &transform().root().gameObject());
-    if (!hit) return false;
+    if (!hit) return nullptr;
     GameObject& object = *hit->gameObject;
     // The tag may sit on the pickup's root while the collider is a child part.
     const bool usable =
         object.CompareTag(kUsableTag) || (hit->root && hit->root->CompareTag(kUsableTag));
-    if (!usable) return false;
-    auto* target = object.GetComponentInParent<UsableObject>();
+    if (!usable) return nullptr;
+    return object.GetComponentInParent<UsableObject>();
+}
+
+bool FirstPersonBody::Use() {
+    UsableObject* target = LookedAtUsable();
     if (target == nullptr) return false;
     target->OnUsed(*this);
     return true;

@@ -37,6 +37,8 @@
 
 namespace pinehunt {
 
+class UsableObject;
+
 class FirstPersonBody : public Component {
   public:
     // Health (content sets both; the body starts full).
@@ -100,6 +102,8 @@ class FirstPersonBody : public Component {
     // The use action: the looked-at object within reach, tagged "Usable", gets OnUsed.
     // Returns whether something was used. A dead body uses nothing.
     bool Use();
+    // What Use would use now (a prompt shows it); null when nothing, or the body is dead.
+    UsableObject* LookedAtUsable() const;
 
     void OnEnable() override;
 
