@@ -380,7 +380,8 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     GameManager& manager = BuildMatchManager(world, options);
     WireMatchNotifications(manager, hud);
     // The pop-in notifications, the chat and the voice switches.
-    BuildMatchLobbyParts(world, hud, manager);
+    BuildMatchLobbyParts(world, hud, manager.noticificationHeading,
+                         manager.noticificationDecription);
     // Weapons dressed as the menu left them, and other hunters' camouflages shown.
     if (options.loadout) BindLoadoutToMatch(world);
 }

@@ -10,7 +10,6 @@
 #include "lobby/RoomListingItem.h"
 #include "lobby/RoomListingMenu.h"
 #include "lobby/VoiceManager.h"
-#include "match/GameManager.h"
 #include "match/LobbyPorts.h"
 #include "match/UIManager.h"
 #include "platform/engine/Device.h"
@@ -31,10 +30,13 @@ using UiWidgets::CaptionedButton;
 using UiWidgets::Label;
 using UiWidgets::Widget;
 
-// The match's notifications reach the lobby's queue.
+// The match's notifications reach the lobby's queue. A provider already serving the port
+// (a test's recorder, a tool) keeps it.
 class NotificationsBinding final : public Component, public NotificationsPort {
   public:
-    void OnEnable() override { notificationsPort.Bind(*this, *this); }
+    void OnEnable() override {
+        if (!notificationsPort.Bound()) notificationsPort.Bind(*this, *this);
+    }
     void OnDisable() override {
         if (notificationsPort.BoundBy(*this)) notificationsPort.Unbind(*this);
     }
@@ -137,7 +139,8 @@ PlayerListningMenu& BuildPlayerList(World& world, GameObject& parent) {
     return list;
 }
 
-MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, GameManager& manager) {
+MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, const Ref<Text>& heading,
+                                     const Ref<Text>& description) {
     BuildScope build(world);
     MatchLobbyParts out;
     GameObject& hudRoot = hud.gameObject();
@@ -146,8 +149,7 @@ MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, GameManager& 
     // panel hides them and nothing else.
     GameObject& panel = Widget(world, hudRoot, "NoticificationPanel");
     panel.AddComponent<Image>().sprite = "ui_notification";
-    for (Text* label :
-         {manager.noticificationHeading.get(), manager.noticificationDecription.get()}) {
+    for (Text* label : {heading.get(), description.get()}) {
         if (label == nullptr) continue;
         label->transform().SetParent(&panel.transform(), false);
         label->gameObject().SetActive(true);
@@ -155,8 +157,8 @@ MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, GameManager& 
     GameObject& notices = world.Create("NoticificationManager");
     NoticificationManager& queue = notices.AddComponent<NoticificationManager>();
     queue.noticificationPanel = panel;
-    queue.noticificationHeading = manager.noticificationHeading;
-    queue.noticificationDecription = manager.noticificationDecription;
+    queue.noticificationHeading = heading;
+    queue.noticificationDecription = description;
     notices.AddComponent<NotificationsBinding>();
     PanelAnimationEnd& animation = panel.AddComponent<PanelAnimationEnd>();
     animation.manager = queue;
@@ -171,6 +173,16 @@ MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, GameManager& 
     chatObject.AddComponent<NetworkView>().SetSceneViewId(kChatViewId);
     ChatManager& chat = chatObject.AddComponent<ChatManager>();
     chatObject.AddComponent<ChatHudBinding>().hud = hud;
+    // The HUD's chat field sends its line when the player finishes typing.
+    if (GameObject* field = hud.ChatInputField.get()) {
+        if (InputField* input = field->GetComponent<InputField>()) {
+            Ref<ChatManager> sender(chat);
+            Ref<InputField> typed(input);
+            input->onEndEdit.AddListener([sender, typed](const std::string&) {
+                if (sender && typed) sender->SendBtton(*typed);
+            });
+        }
+    }
     out.chat = &chat;
 
     // Voice: this phone's recorder and playback with their switches.

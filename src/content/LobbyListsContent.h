@@ -20,15 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Object.h"
+
 namespace pinehunt {
 
 class ChatManager;
 class CreateCustomRoom;
-class GameManager;
 class GameObject;
 class NoticificationManager;
 class PlayerListningMenu;
 class RoomListingMenu;
+class Text;
 class UIManager;
 class VoiceManager;
 class World;
@@ -55,6 +57,8 @@ struct MatchLobbyParts {
     VoiceManager* voice = nullptr;
 };
 
-MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, GameManager& manager);
+// `heading` and `description` are the match manager's notification texts (in the HUD).
+MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, const Ref<Text>& heading,
+                                     const Ref<Text>& description);
 
 }  // namespace pinehunt

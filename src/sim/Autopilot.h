@@ -18,6 +18,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
 #include "platform/input/TouchScript.h"
 #include "platform/nav/NavPath.h"
 
@@ -35,6 +36,7 @@ struct AutopilotStats {
     int itemsUsed = 0;       // field items and goggle powers used (Autopilot_Items.cpp)
     // Purchases that went through, by item ("Ammo", "Health", "Revive").
     std::map<std::string, int> purchasesByItem;
+    int chatLines = 0;  // chat lines sent (Autopilot_Chat.cpp)
 };
 
 class Autopilot : public Component {
@@ -69,6 +71,9 @@ class Autopilot : public Component {
     // below `healBelow`, a trap when a monster is near, bait near a hunted animal, the
     // goggles whenever their button is usable. Through the HUD's buttons where it has one.
     void UseItems();
+    // Now and then a line in the match chat, drawn from a generator of its own (seeded by
+    // the run and the phone), so chatting never changes the match's own random draws.
+    void ChatNowAndThen();
     NetworkPlayer* player() const;
     Vector3 BodyPosition() const;
 
@@ -85,6 +90,7 @@ class Autopilot : public Component {
     double diedAt_ = -1;
     double lastPurchaseAt_ = -1e9;
     bool sightBlocked_ = false;  // the last sight ray met something else; cleared by Think
+    std::optional<Random> chatRandom_;
 };
 
 }  // namespace pinehunt

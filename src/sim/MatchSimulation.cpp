@@ -482,6 +482,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         const AutopilotStats& stats = Autopilot::DeviceStats();
         s.shots = stats.shots;
         s.itemsUsed = stats.itemsUsed;
+        s.chatLines = stats.chatLines;
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
         s.purchases = phone->purchases;

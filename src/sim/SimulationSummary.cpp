@@ -76,6 +76,11 @@ std::vector<std::string> SimulationSummary::TableLines() const {
                                     d.consent, d.adsShown, d.rewardedAdsCompleted,
                                     d.analyticsEvents));
     }
+    // Chat lines sent, for the phones that chatted.
+    for (const DeviceSummary& d : devices) {
+        if (d.chatLines > 0)
+            lines.push_back(fmt::format("{:<8} chat lines {}", d.device, d.chatLines));
+    }
     return lines;
 }
 
@@ -118,6 +123,7 @@ std::string SimulationSummary::ToJson() const {
         o["revives"] = d.revives;
         o["shots"] = d.shots;
         o["itemsUsed"] = d.itemsUsed;
+        o["chatLines"] = d.chatLines;
         o["questsCompleted"] = d.questsCompleted;
         o["summary"] = {
             {"monsters", d.summaryMonsters},       {"monsterCoins", d.summaryMonsterCoins},

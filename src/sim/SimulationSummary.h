@@ -26,6 +26,7 @@ struct DeviceSummary {
     int revives = 0;
     int shots = 0;
     int itemsUsed = 0;  // field items and goggle powers
+    int chatLines = 0;  // chat lines sent
     int questsCompleted = 0;
     // The menu summary of the match (what the summary panel counted).
     int summaryMonsters = 0;
