@@ -5,6 +5,7 @@
 
 #include "content/ControlsContent.h"
 #include "content/ForestMap.h"
+#include "content/LobbyListsContent.h"
 #include "content/LoadoutMatchBinding.h"
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
@@ -377,7 +378,11 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
         hud.ItemSpawnPositions.push_back(ItemSpawnPosition{spot.position, spot.rotation()});
     }
     // The manager wakes with the scene's build, after its notification texts are set.
-    WireMatchNotifications(BuildMatchManager(world, options), hud);
+    GameManager& manager = BuildMatchManager(world, options);
+    WireMatchNotifications(manager, hud);
+    // The pop-in notifications, the chat and the voice switches.
+    BuildMatchLobbyParts(world, hud, manager.noticificationHeading,
+                         manager.noticificationDecription);
     // Weapons dressed as the menu left them, and other hunters' camouflages shown.
     if (options.loadout) BindLoadoutToMatch(world);
     AddPickupsToMatch(world, hud);  // map weapons and ammunition boxes, the ammunition counter

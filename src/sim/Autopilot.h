@@ -19,6 +19,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
 #include "platform/input/TouchScript.h"
 #include "platform/nav/NavPath.h"
 
@@ -37,6 +38,7 @@ struct AutopilotStats {
     int pickupsTried = 0;    // walks to a pickup it needed (Autopilot_Pickups.cpp)
     // Purchases that went through, by item ("Ammo", "Health", "Revive").
     std::map<std::string, int> purchasesByItem;
+    int chatLines = 0;  // chat lines sent (Autopilot_Chat.cpp)
 };
 
 class Autopilot : public Component {
@@ -77,6 +79,9 @@ class Autopilot : public Component {
     // PickupGoal: where to walk, or none. ReachPickup: true while it stands at the pickup.
     std::optional<Vector3> PickupGoal();
     bool ReachPickup();
+    // Now and then a line in the match chat, drawn from a generator of its own (seeded by
+    // the run and the phone), so chatting never changes the match's own random draws.
+    void ChatNowAndThen();
     NetworkPlayer* player() const;
     Vector3 BodyPosition() const;
 
@@ -96,6 +101,7 @@ class Autopilot : public Component {
     Ref<GameObject> pickup_;     // the pickup it walks to
     double pickupGiveUpAt_ = 0;  // when it stops trying for pickup_
     std::vector<Ref<GameObject>> passedPickups_;  // given up on: not tried again
+    std::optional<Random> chatRandom_;
 };
 
 }  // namespace pinehunt

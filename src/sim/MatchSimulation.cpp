@@ -487,6 +487,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         s.pickupWeapons = taken.weapons;
         s.pickupItems = taken.items;
         s.pickupAmmo = taken.ammo;
+        s.chatLines = stats.chatLines;
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
         s.purchases = phone->purchases;

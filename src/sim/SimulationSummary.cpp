@@ -83,6 +83,11 @@ std::vector<std::string> SimulationSummary::TableLines() const {
                                     d.consent, d.adsShown, d.rewardedAdsCompleted,
                                     d.analyticsEvents));
     }
+    // Chat lines sent, for the phones that chatted.
+    for (const DeviceSummary& d : devices) {
+        if (d.chatLines > 0)
+            lines.push_back(fmt::format("{:<8} chat lines {}", d.device, d.chatLines));
+    }
     return lines;
 }
 
@@ -127,6 +132,7 @@ std::string SimulationSummary::ToJson() const {
         o["itemsUsed"] = d.itemsUsed;
         o["pickups"] = {
             {"weapons", d.pickupWeapons}, {"items", d.pickupItems}, {"ammunition", d.pickupAmmo}};
+        o["chatLines"] = d.chatLines;
         o["questsCompleted"] = d.questsCompleted;
         o["summary"] = {
             {"monsters", d.summaryMonsters},       {"monsterCoins", d.summaryMonsterCoins},

@@ -32,6 +32,7 @@ struct DeviceSummary {
     int pickupItems = 0;
     int pickupAmmo = 0;
     int pickupsTaken() const { return pickupWeapons + pickupItems + pickupAmmo; }
+    int chatLines = 0;  // chat lines sent
     int questsCompleted = 0;
     // The menu summary of the match (what the summary panel counted).
     int summaryMonsters = 0;

@@ -17,7 +17,9 @@ class Application {
     std::string version = "1.0.0";
     std::string identifier = "com.pinehunt.game";
     int qualityLevel = 2;
-    std::vector<std::string> qualityNames = {"Low", "Medium", "High"};
+    // The project's quality levels, 0 (lowest) to 5.
+    std::vector<std::string> qualityNames = {"Very Low", "Low",       "Medium",
+                                             "High",     "Very High", "Ultra"};
     int targetFrameRate = -1;
     int sleepTimeout = -2;  // -1: never sleep, -2: the system's setting
     bool isPlaying = true;

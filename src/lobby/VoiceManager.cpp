@@ -1,0 +1,31 @@
+#include "lobby/VoiceManager.h"
+
+#include "platform/net/NetworkView.h"
+#include "platform/voice/VoiceRecorder.h"
+#include "platform/voice/VoiceSpeaker.h"
+#include "profile/StoredKeys.h"
+
+namespace pinehunt {
+
+void VoiceManager::Start() {
+    pv = Ref<NetworkView>(GetComponent<NetworkView>());
+    if (VoiceRecorder* recorder = voiceRecorder.get())
+        recorder->SetTransmitEnabled(ProfileKeys::MuteVoiceChat.Read());
+}
+
+bool VoiceManager::isMine() const {
+    const NetworkView* view = pv.get();
+    return view == nullptr || view->IsMine();
+}
+
+void VoiceManager::OnMuteChange(bool b) {
+    if (!isMine()) return;
+    if (VoiceRecorder* recorder = voiceRecorder.get()) recorder->SetTransmitEnabled(b);
+}
+
+void VoiceManager::OnPushToTalkChange(bool b) {
+    if (!isMine()) return;
+    if (VoiceSpeaker* s = speaker.get()) s->setEnabled(b);
+}
+
+}  // namespace pinehunt

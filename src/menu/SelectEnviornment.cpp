@@ -1,0 +1,53 @@
+#include "menu/SelectEnviornment.h"
+
+#include "menu/LiveInstance.h"
+#include "platform/engine/media/Light.h"
+#include "profile/StoredKeys.h"
+
+namespace pinehunt {
+
+namespace {
+
+const LiveInstance<SelectEnviornment> g_instance;
+
+void SetLight(const Ref<Light>& light, bool on) {
+    if (Light* l = light.get()) l->setEnabled(on);
+}
+
+}  // namespace
+
+SelectEnviornment* SelectEnviornment::instance() {
+    return g_instance.get();
+}
+
+void SelectEnviornment::Awake() {
+    g_instance.Claim(*this);
+}
+
+void SelectEnviornment::Start() {
+    ChangeEnviornment(ProfileKeys::ThemeNumber.Read());
+}
+
+void SelectEnviornment::OnDestroy() {
+    g_instance.Release(*this);
+}
+
+void SelectEnviornment::ChangeEnviornment(int id) {
+    if (id == kNight) {
+        SetLight(enviornmentLight, false);
+        SetLight(pointlightCharacter, true);
+    } else if (id == kDay) {
+        SetLight(pointlightCharacter, false);
+        SetLight(enviornmentLight, true);
+    } else {
+        return;
+    }
+    ProfileKeys::ThemeNumber.Write(id);
+}
+
+void SelectEnviornment::ShowThemeLights(int id) {
+    SetLight(pointlightCharacter, id == 3);
+    SetLight(enviornmentLight, true);
+}
+
+}  // namespace pinehunt
