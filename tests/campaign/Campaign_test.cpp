@@ -234,10 +234,11 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
     std::vector<size_t> buffered;
     int seconds = 0;
     ASSERT_TRUE(match.Start()) << match.error();
+    const std::string room = NetworkClient::Of(match.device(0)).room()->name();
     while (seconds < 30 * 60) {
         match.runner().Advance(60);
         seconds += 60;
-        buffered.push_back(match.service().FindRoom("hunt")->bufferedEvents);
+        buffered.push_back(match.service().FindRoom(room)->bufferedEvents);
     }
     // Once the population is in place the buffer holds about one entry per object and
     // state: it moves with deaths and respawns, it does not grow with time.

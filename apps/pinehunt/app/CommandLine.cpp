@@ -42,7 +42,8 @@ std::string UsageText() {
            "  help                show this text\n"
            "options:\n"
            "  --players N         phones in the match, 1 to 8 (default 4)\n"
-           "  --mode coop|single  a co-op room, or one phone alone offline (default coop)\n"
+           "  --mode M            coop, bigfoot, single or friends: how the phones get into\n"
+           "                      a room from the menu (default coop)\n"
            "  --minutes M         length of the match in minutes, up to 600 (default 10)\n"
            "  --matches K         matches in a row on the same stores, 1 to 20 (default 1);\n"
            "                      between two, each phone buys in the menu\n"
@@ -113,8 +114,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 o.mode = SimulationMode::Coop;
             } else if (v == "single") {
                 o.mode = SimulationMode::Single;
+            } else if (v == "bigfoot") {
+                o.mode = SimulationMode::Bigfoot;
+            } else if (v == "friends") {
+                o.mode = SimulationMode::Friends;
             } else {
-                return fail("--mode takes coop or single, not '" + v + "'");
+                return fail("--mode takes coop, bigfoot, single or friends, not '" + v + "'");
             }
         } else if (a == "--minutes") {
             if (!ParseDecimal(v, o.minutes) || !(o.minutes > 0) || o.minutes > 600) {

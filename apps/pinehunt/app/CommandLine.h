@@ -10,7 +10,9 @@
 
 namespace pinehunt {
 
-enum class SimulationMode { Coop, Single };
+// The menu path every phone takes (simulate --mode): co-op or "I am Bigfoot" automatic
+// matches, one phone offline, or a friend room with a password.
+enum class SimulationMode { Coop, Single, Bigfoot, Friends };
 
 struct CommandLineOptions {
     std::string command = "simulate";
@@ -22,8 +24,8 @@ struct CommandLineOptions {
     int latencyMs = 0;
     int jitterMs = 0;
     double lossPercent = 0;
-    std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
-    std::filesystem::path dataDir;                  // default: under the user's data home
+    std::optional<std::filesystem::path> jsonFile;    // "-" writes to standard output
+    std::filesystem::path dataDir;                    // default: under the user's data home
     std::optional<std::filesystem::path> replayFile;  // the match's replay page (HTML)
     // balance: the modes to compare ("coop", "single"), threads (0: every core), where the
     // report goes.

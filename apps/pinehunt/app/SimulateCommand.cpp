@@ -59,7 +59,20 @@ int RunSimulateCommand(const CommandLineOptions& options) {
 
     SimulationOptions sim;
     sim.players = options.players;
-    sim.singlePlayer = options.mode == SimulationMode::Single;
+    switch (options.mode) {
+        case SimulationMode::Coop:
+            sim.path = MatchPath::Coop;
+            break;
+        case SimulationMode::Single:
+            sim.path = MatchPath::Single;
+            break;
+        case SimulationMode::Bigfoot:
+            sim.path = MatchPath::Bigfoot;
+            break;
+        case SimulationMode::Friends:
+            sim.path = MatchPath::Friends;
+            break;
+    }
     sim.minutes = options.minutes;
     sim.seed = options.seed;
     sim.latencyMs = options.latencyMs;

@@ -1,0 +1,74 @@
+#include "content/MenuSceneLinks.h"
+
+#include "lobby/NetworkConnectionManager.h"
+#include "menu/CustomSelectionManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/media/Camera.h"
+
+namespace pinehunt {
+
+void MatchmakingLink::OnEnable() {
+    matchmakingPort.Bind(*this, *this);
+}
+
+void MatchmakingLink::OnDisable() {
+    if (matchmakingPort.BoundBy(*this)) matchmakingPort.Unbind(*this);
+}
+
+void MatchmakingLink::PlaySinglePlayerModeDisconnected() {
+    if (NetworkConnectionManager* m = manager.get()) m->PlaySinglePlayerModeDisconnected();
+}
+
+void MatchmakingLink::AutoMatch(int gameMode) {
+    if (NetworkConnectionManager* m = manager.get()) m->AutoMatch(gameMode);
+}
+
+void MatchmakingLink::CreateRoomPlayWithFriend() {
+    if (NetworkConnectionManager* m = manager.get()) m->CreateRoomPlayWithFriend();
+}
+
+void MatchmakingLink::JoinFriendRoom() {
+    if (NetworkConnectionManager* m = manager.get()) m->JoinFriendRoom();
+}
+
+void MatchmakingLink::CreateRoomCUstom() {
+    if (NetworkConnectionManager* m = manager.get()) m->CreateRoomCUstom();
+}
+
+void MenuLinks::OnEnable() {
+    menuLinksPort.Bind(*this, *this);
+}
+
+void MenuLinks::OnDisable() {
+    if (menuLinksPort.BoundBy(*this)) menuLinksPort.Unbind(*this);
+}
+
+void MenuLinks::StartTutorialMatch() {
+    // modeSelected 1 on the start button.
+    matchmakingPort.Get().AutoMatch(0);
+}
+
+void MenuLinks::SwitchLoadingCamera(bool loading) {
+    CustomSelectionManager* panel = CustomSelectionManager::instance();
+    if (panel == nullptr) return;
+    panel->gameObject().SetActive(!loading);
+    if (Camera* camera = panel->LoadingCamera.get()) camera->gameObject().SetActive(loading);
+    if (Camera* camera = panel->PlayerCamera.get()) camera->gameObject().SetActive(!loading);
+    if (loading) {
+        if (Camera* camera = panel->weaponCamera.get()) camera->gameObject().SetActive(false);
+    }
+}
+
+void KickedFlagLink::OnEnable() {
+    kickedFlagPort.Bind(*this, *this);
+}
+
+void KickedFlagLink::OnDisable() {
+    if (kickedFlagPort.BoundBy(*this)) kickedFlagPort.Unbind(*this);
+}
+
+void KickedFlagLink::MarkKicked() {
+    NetworkConnectionManager::iskicked(true);
+}
+
+}  // namespace pinehunt
