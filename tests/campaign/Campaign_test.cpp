@@ -249,12 +249,15 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
                        static_cast<int>(buffered[m]));
     EXPECT_LT(late, early + early / 4 + 10) << "after 5 min " << early << ", after 30 " << late;
     {
-        // The room closes after two main monsters; the master opens it for the newcomer.
+        // The room closes (and leaves the lobby) after two main monsters; the master opens
+        // and lists it again, so the newcomer's automatic match finds it.
         DeviceScope scope(match.device(0));
         NetworkClient::Current().SetRoomOpen(true);
+        NetworkClient::Current().SetRoomVisible(true);
     }
     match.runner().Advance(1);
     ASSERT_TRUE(match.JoinLate()) << match.error();
+    ASSERT_EQ(NetworkClient::Of(match.device(2)).room()->name(), room) << "the same room";
     Settle(match);
     ExpectCreaturesAgree(match, 0);
     // Teams and models of every player as their owners have them.

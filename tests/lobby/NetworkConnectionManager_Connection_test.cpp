@@ -5,6 +5,7 @@
 
 #include "lobby/MenuLinksPort.h"
 #include "lobby/NetworkConnectionManager.h"
+#include "match/LobbyPorts.h"
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/InputField.h"
 #include "support/LobbyWorld.h"
@@ -357,6 +358,28 @@ TEST(MenuStartUp, ReturningAfterBeingRemovedShowsTheKickPanelOnce) {
     w.OpenMenu(phone);
     w.Advance(0.05);
     EXPECT_FALSE(w.manager(phone)->kickPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace pinehunt
+
+namespace pinehunt {
+namespace {
+
+TEST(KickedFlag, TheMatchSetsItWhileNoMenuExistsAndTheNextMenuShowsIt) {
+    testing::LobbyWorld w;
+    Device& phone = w.AddPhone("a", testing::LobbyPhone{});
+    w.OpenMenu(phone);
+    w.Advance(0.05);
+    // The match scene replaces the menu; its room is lost without the leave button.
+    phone.scenes().LoadScene("GamePlay");
+    w.Advance(0.05);
+    ASSERT_EQ(w.manager(phone), nullptr);
+    w.On(phone, [] { return kickedFlagPort.Get().MarkKicked(), 0; });
+    EXPECT_TRUE(w.On(phone, [] { return NetworkConnectionManager::iskicked(); }));
+    w.OpenMenu(phone);
+    w.Advance(0.05);
+    EXPECT_TRUE(w.manager(phone)->kickPanel->activeSelf());
 }
 
 }  // namespace
