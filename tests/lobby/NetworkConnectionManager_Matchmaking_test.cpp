@@ -291,6 +291,27 @@ TEST_F(FriendRoom, AnUnknownRoomNameShowsRoomJoinginFailed) {
     EXPECT_FALSE(g.requestPending());
 }
 
+TEST_F(FriendRoom, AProtectedRowAsksThePasswordAndTheServiceChecksIt) {
+    NetworkConnectionManager& g = *w.manager(*guest);
+    w.On(*guest, [&] {
+        g.newRooms.at(0)->JoinRoom();
+        EXPECT_TRUE(g.EnterPasswordUI->activeSelf());
+        EXPECT_EQ(g.checkingRoom.value_or(RoomInfo{}).name, "Our Den");
+        g.JoinCheckingRoom("hunter2pw");
+        g.JoinCheckingRoom("hunter2pw");  // a second press while the first is out
+        return 0;
+    });
+    EXPECT_FALSE(LobbyWorld::Logged(*guest, "not possible now")) << "only one join was sent";
+    ASSERT_TRUE(w.AdvanceUntil([&] { return w.client(*guest).inRoom(); }, 5));
+    EXPECT_EQ(w.client(*guest).room()->name(), "Our Den");
+}
+
+TEST_F(FriendRoom, ARoomThatGoesAwayLeavesTheList) {
+    w.On(*host, [&] { return w.client(*host).LeaveRoom(); });
+    ASSERT_TRUE(w.AdvanceUntil([&] { return w.manager(*guest)->newRooms.empty(); }, 5));
+    EXPECT_TRUE(w.manager(*guest)->NoRoomText->gameObject().activeSelf());
+}
+
 // --- checked room properties -------------------------------------------------------------
 
 TEST(RoomProperties, OtherPhonesRoomsAreTypeChecked) {
