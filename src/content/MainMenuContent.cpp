@@ -219,7 +219,7 @@ void KeepMainMenuPortBinding(World& world) {
 
 void WireSelectionPanel(World& world, MainMenuCntrollor& menu) {
     CustomSelectionManager* selection = world.FindObjectOfType<CustomSelectionManager>(true);
-    if (selection == nullptr) return;
+    if (selection == nullptr || menu.SelectionPanel.get() == &selection->gameObject()) return;
     menu.SelectionPanel = selection->gameObject();
     if (GameObject* start = selection->StartButton.get()) {
         if (Button* b = start->GetComponent<Button>())
@@ -228,6 +228,11 @@ void WireSelectionPanel(World& world, MainMenuCntrollor& menu) {
 }
 
 }  // namespace
+
+void ConnectMainMenuToSelectionPanel(World& world) {
+    MainMenuCntrollor* menu = world.FindObjectOfType<MainMenuCntrollor>(true);
+    if (menu != nullptr) WireSelectionPanel(world, *menu);
+}
 
 MainMenuContentLoad ParseMainMenuContent(std::string_view text, std::string_view source) {
     MainMenuContentLoad result;

@@ -73,7 +73,8 @@ namespace MainMenuScene {
 inline constexpr const char* kRoot = "MainMenu";
 inline constexpr const char* kLights = "MenuLights";
 inline constexpr const char* kRoomListPanel = "roomListPanel";
-inline constexpr const char* kLoadingScreen = "LoadingScreen";
+// Not "LoadingScreen": that is the connection manager's screen in the same scene.
+inline constexpr const char* kLoadingScreen = "HintLoadingScreen";
 inline constexpr const char* kMainPanel = "mainmenuPanel";
 inline constexpr const char* kQualityDialog = "QuaitySettingDB";
 inline constexpr const char* kKeptBinding = "MainMenuMatchBinding";
@@ -90,5 +91,9 @@ struct MainMenu {
 
 // The components are valid while the scene that holds them lives.
 MainMenu BuildMainMenu(World& world, const MainMenuData& content = SharedMainMenuContent());
+// For a selection panel built after the main menu (the "Menu" scene builds the menu first,
+// so that its ports are bound when the panel enables): the menu shows and hides it and
+// its Start button calls StartMatch. Once per panel.
+void ConnectMainMenuToSelectionPanel(World& world);
 
 }  // namespace pinehunt

@@ -116,6 +116,7 @@ const FlagKey IsRated{"isRated", BoolRule::EqualsOne, false};
 const IntKey Sound{"Sound", 0, std::nullopt};
 const StringKey Username{"tovra.game.username"};
 const StringKey LobbyRegion{"tovra.lobby.region"};
+const StringKey NetworkUserId{"pinehunt.net.userid"};
 const FlagKey MuteVoiceChat{"tovra.settings.mutevoicechat", BoolRule::EqualsOne, false};
 const FlagKey AutoShoot{"AutoShoot", BoolRule::EqualsOne, true};
 const IntKey QualityLevel{"qualityLevel", 0, std::nullopt};

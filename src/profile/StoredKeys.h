@@ -105,9 +105,11 @@ extern const FlagKey IsRated;        // "isRated"
 extern const IntKey Sound;           // popups play their sound only when it holds 1
 extern const StringKey Username;     // "tovra.game.username"
 extern const StringKey LobbyRegion;  // "tovra.lobby.region"
-extern const FlagKey MuteVoiceChat;  // "tovra.settings.mutevoicechat"
-extern const FlagKey AutoShoot;      // default true
-extern const IntKey QualityLevel;    // "qualityLevel"
+// The device's own id at the room service, random, made once (the nickname is only shown).
+extern const StringKey NetworkUserId;  // "pinehunt.net.userid"
+extern const FlagKey MuteVoiceChat;    // "tovra.settings.mutevoicechat"
+extern const FlagKey AutoShoot;        // default true
+extern const IntKey QualityLevel;      // "qualityLevel"
 extern const PresenceKey FirstQuality;
 extern const IntKey ThemeNumber;         // "themeNumber"
 extern const IntKey PreviewedCharacter;  // "_PreviewedCharacter"

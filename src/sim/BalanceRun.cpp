@@ -19,6 +19,7 @@
 #include "content/WeaponsContent.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
+#include "sim/MenuMatchmaking.h"
 
 namespace pinehunt {
 
@@ -84,7 +85,8 @@ BalanceMatch PlayBalanceMatch(const std::string& mode, int players, double minut
     MatchRecorder recorder;
     SimulationOptions options;
     options.players = players;
-    options.singlePlayer = mode == "single";
+    // The command line lets through only the names of the menu's paths.
+    options.path = MatchPathFromName(mode).value_or(MatchPath::Coop);
     options.minutes = minutes;
     options.seed = seed;
     options.recorder = &recorder;

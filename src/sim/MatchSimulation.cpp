@@ -10,6 +10,7 @@
 #include "combat/PickupTally.h"
 #include "content/GameContent.h"
 #include "content/LoadoutContent.h"
+#include "content/MenuScene.h"
 #include "content/MenuSummaryContent.h"
 #include "content/SplashScene.h"
 #include "lobby/GameDataLoader.h"
@@ -32,6 +33,7 @@
 #include "platform/net/RoomService.h"
 #include "profile/CoinLedger.h"
 #include "profile/Constants.h"
+#include "profile/StoredKeys.h"
 #include "quests/LocalDate.h"
 #include "services/AdsManager.h"
 #include "sim/Autopilot.h"
@@ -43,8 +45,6 @@ namespace pinehunt {
 
 namespace {
 
-constexpr const char* kRoomName = "hunt";
-constexpr int kMaxPhones = 8;
 // Every phone's local date and time: the daily quests and the new-day rule read it, so a
 // run must not depend on the day it is played.
 constexpr LocalDateTime kSimulatedLocalDate{2026, 6, 1, 10, 0, 0};
@@ -65,12 +65,6 @@ const char* KillName(std::string_view key) {
     if (key == PropertiesKeys::KillWolf) return "a wolf";
     return "a hunter";
 }
-
-// Loads the match scene when the room is joined, as the menu does.
-class MatchSceneLoader : public NetworkBehaviour {
-  public:
-    void OnJoinedRoom() override { NetworkClient::Current().LoadLevel("GamePlay"); }
-};
 
 int ParseInt(const Text* text) {
     if (text == nullptr) return 0;
@@ -101,7 +95,11 @@ struct MatchSimulation::Phone {
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
-    if (options_.singlePlayer) options_.players = 1;
+    if (options_.singlePlayer) options_.path = MatchPath::Single;
+    if (options_.path == MatchPath::Single) {
+        options_.singlePlayer = true;
+        options_.players = 1;
+    }
     DeviceRunner::Options runnerOptions;
     runnerOptions.seed = options_.seed;
     runnerOptions.dataDir = options_.dataDir;
@@ -144,9 +142,8 @@ void MatchSimulation::AddPhone(int index) {
     LocalDate::SetProvider([] { return kSimulatedLocalDate; });
     NetworkClient& client = NetworkClient::Of(d);
     client.SetRoomService(service_.get());
-    client.settings().fixedRegion = "eu";
-    client.SetNickName(phone->summary.nickName);
-    client.SetUserId("sim-" + d.name());
+    // The menu finds the phone's name in its store, as on a phone that has played before.
+    ProfileKeys::Username.Write(phone->summary.nickName);
     LinkConditions link;
     link.latency = options_.latencyMs / 1000.0;
     link.jitter = options_.jitterMs / 1000.0;
@@ -154,10 +151,7 @@ void MatchSimulation::AddPhone(int index) {
     client.SetLinkConditions(link);
     RegisterGameContent(d);
     RegisterSplashScene(d);
-    d.scenes().Register("Menu", 1, [](World& world) {
-        BuildSummaryPanel(world);
-        BuildLoadoutPanels(world, SharedLoadoutContent());
-    });
+    RegisterMenuScene(d);
     Constants::IsGameplayTutorialComplete(true);
     Constants::PlayedGameOnce(true);
     phone->summary.coinsAtStart = Constants::Coins();
@@ -175,63 +169,65 @@ void MatchSimulation::AddPhone(int index) {
         }
     };
     CoinLedger::Subscribe(p->coinEntries, p->coinEntries);
-    GameObject& loader = d.world().Create("MatchSceneLoader");
-    d.world().DontDestroyOnLoad(loader);
-    loader.AddComponent<MatchSceneLoader>();
     phones_.push_back(std::move(phone));
 }
 
 bool MatchSimulation::JoinMatch(size_t i) {
     Device& d = device(i);
+    Phone& phone = *phones_[i];
     NetworkClient& client = NetworkClient::Of(d);
-    {
-        DeviceScope scope(d);
-        if (options_.singlePlayer) {
-            client.SetOfflineMode(true);
-        } else {
-            client.ConnectUsingSettings();
-        }
-    }
-    if (!AdvanceUntil([&] { return client.isConnectedAndReady(); }, 10)) {
-        error_ = d.name() + " could not connect";
+    const MatchPath path = options_.path;
+    // The first phone to press start makes the room; a phone that joins later finds it.
+    const bool first = i == 0;
+    const FriendRoom friendRoom = FriendRoomFor(options_.seed);
+    auto fail = [&](const std::string& why) {
+        phone.summary.failure = why;
+        Event(fmt::format("{} got into no match: {}", d.name(), why));
+        if (error_.empty()) error_ = d.name() + " got into no match: " + why;
         return false;
+    };
+    const bool ready = AdvanceUntil(
+        [&] {
+            DeviceScope scope(d);
+            return ReadyToStart(path, first, friendRoom);
+        },
+        30);
+    if (!ready) {
+        DeviceScope scope(d);
+        const std::string why = MenuFailure();
+        return fail(!why.empty() ? why
+                    : path == MatchPath::Friends && !first
+                        ? "the friend's room is not listed in the lobby"
+                        : "the menu did not reach the lobby");
     }
     {
         DeviceScope scope(d);
-        if (i == 0) {
-            RoomOptions room;
-            room.maxPlayers = kMaxPhones;  // room for phones that join later
-            room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
-            room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
-            room.customRoomProperties.Set(Value(PropertiesKeys::Offline),
-                                          Value(options_.singlePlayer));
-            client.CreateRoom(kRoomName, room);
-        } else {
-            client.JoinRoom(kRoomName);
-        }
+        PressStart(path, first, friendRoom);
     }
+    std::string menuFailure;
     const bool inMatch = AdvanceUntil(
         [&] {
             DeviceScope scope(d);
-            return client.inRoom() && GameManager::instance() != nullptr &&
-                   GameManager::myNetworkPlayer() != nullptr;
+            menuFailure = MenuFailure();
+            return !menuFailure.empty() || (client.inRoom() && GameManager::instance() != nullptr &&
+                                            GameManager::myNetworkPlayer() != nullptr);
         },
-        20);
-    if (!inMatch) {
-        error_ = d.name() + " did not get into the match";
-        return false;
-    }
+        30);
+    if (!menuFailure.empty()) return fail(menuFailure);
+    if (!inMatch) return fail("the match scene did not open");
     {
         DeviceScope scope(d);
-        phones_[i]->summary.master = client.isMasterClient();
-        Event(fmt::format("{} joined the room{}", d.name(),
-                          client.isMasterClient() ? " as master" : ""));
+        phone.summary.master = client.isMasterClient();
+        phone.summary.room = client.room() != nullptr ? client.room()->name() : std::string();
+        phone.summary.failure.clear();
+        Event(fmt::format("{} joined the room{} ('{}')", d.name(),
+                          client.isMasterClient() ? " as master" : "", phone.summary.room));
     }
     return true;
 }
 
-bool MatchSimulation::PassSplash() {
-    for (size_t i = 0; i < phones_.size(); ++i) {
+bool MatchSimulation::PassSplash(size_t from) {
+    for (size_t i = from; i < phones_.size(); ++i) {
         Phone& phone = *phones_[i];
         phone.gate = DrawGateAnswer(options_.seed, static_cast<int>(i));
         phone.device->scenes().LoadScene(0);
@@ -239,7 +235,8 @@ bool MatchSimulation::PassSplash() {
     const bool inMenu = AdvanceUntil(
         [&] {
             bool all = true;
-            for (auto& phone : phones_) {
+            for (size_t i = from; i < phones_.size(); ++i) {
+                Phone* phone = phones_[i].get();
                 Device& d = *phone->device;
                 if (d.scenes().activeScene().name == "Menu") continue;
                 all = false;
@@ -286,9 +283,12 @@ bool MatchSimulation::Start() {
             zr_GameData::Install(std::make_shared<zr_GameData>(*settings.data));
     }
     if (!PassSplash()) return false;
-    for (size_t i = 0; i < phones_.size(); ++i) {
-        if (!JoinMatch(i)) return false;
-    }
+    error_.clear();
+    bool anyInMatch = false;
+    for (size_t i = 0; i < phones_.size(); ++i)
+        anyInMatch = JoinMatch(i) || anyInMatch;
+    if (!anyInMatch) return false;
+    error_.clear();
     KeepAutopilotsOn();
     if (options_.recorder != nullptr) options_.recorder->Begin(*this);
     return true;
@@ -297,7 +297,7 @@ bool MatchSimulation::Start() {
 bool MatchSimulation::JoinLate() {
     const size_t index = phones_.size();
     AddPhone(static_cast<int>(index));
-    if (!JoinMatch(index)) return false;
+    if (!PassSplash(index) || !JoinMatch(index)) return false;
     KeepAutopilotsOn();
     return true;
 }
@@ -427,7 +427,7 @@ SimulationSummary MatchSimulation::EndMatch() {
     ++matchesPlayed_;
     SimulationSummary summary;
     summary.seed = options_.seed;
-    summary.mode = options_.singlePlayer ? "single" : "coop";
+    summary.mode = std::string(MatchPathName(options_.path));
     summary.players = options_.players;
     summary.minutes = options_.minutes;
     summary.latencyMs = options_.latencyMs;

@@ -1,11 +1,13 @@
 #pragma once
 // One simulated match: N phones on one in-process room service, in one process on virtual
 // time. Each phone has a fresh match profile (tutorial done), opens the splash scene,
-// answers the consent and age gate and reaches the menu; then it connects, joins the room
-// (the first phone creates it and is master) and loads "GamePlay"; an autopilot plays each
-// local hunter. Run() plays the match minute by minute and reports events as they happen;
-// Finish() sends every phone back to the menu, where the summary of the match is computed,
-// and returns what each phone earned.
+// answers the consent and age gate and reaches the menu, whose connection manager connects
+// and joins the lobby; then the phone presses start for the run's path (MenuMatchmaking.h):
+// the first phone makes the room and is master, the others find it, and the menu loads
+// "GamePlay" through the service; an autopilot plays each local hunter. A phone whose path
+// fails says so in its event lines and its summary, and the others play on. Run() plays the match
+// minute by minute and reports events as they happen; Finish() sends every phone back to the menu,
+// where the summary of the match is computed, and returns what each phone earned.
 //
 // A run is repeatable: the same options (seed included) and the same starting stores give
 // the same match, event for event.
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/MenuMatchmaking.h"
 #include "sim/SimulationSummary.h"
 
 namespace pinehunt {
@@ -28,7 +31,8 @@ class RoomService;
 
 struct SimulationOptions {
     int players = 4;
-    bool singlePlayer = false;  // one phone, offline
+    bool singlePlayer = false;  // one phone, offline (the path Single)
+    MatchPath path = MatchPath::Coop;
     double minutes = 10;
     uint64_t seed = 1;
     // Every phone's link, both ways: one-way delay, up to `jitterMs` more (order is kept),
@@ -54,8 +58,8 @@ class MatchSimulation {
     MatchSimulation(const MatchSimulation&) = delete;
     MatchSimulation& operator=(const MatchSimulation&) = delete;
 
-    // Every phone connects, joins and stands in the match; false (with error()) if one
-    // cannot, or if a phone's store could not be opened (another process holds it, the
+    // Every phone connects, joins and stands in the match; false (with error()) if none
+    // can, or if a phone's store could not be opened (another process holds it, the
     // data folder cannot be written): a match whose results cannot be kept is not played.
     bool Start();
     // Plays the match to its end.
@@ -85,8 +89,9 @@ class MatchSimulation {
     struct Phone;
     void AddPhone(int index);
     bool JoinMatch(size_t i);
-    // Every phone opens the splash scene, answers its gate and reaches the menu.
-    bool PassSplash();
+    // Every phone from `from` on opens the splash scene, answers its gate and reaches the
+    // menu.
+    bool PassSplash(size_t from = 0);
     // What the phone's ad, analytics and gate services report, into its summary.
     void ReadServiceCounts(Phone& phone);
     void KeepAutopilotsOn();

@@ -61,6 +61,10 @@ std::vector<std::string> SimulationSummary::TableLines() const {
             k("KillBear"), k("KillWolf"), k("KillFeralPig"), d.deaths, d.questsCompleted,
             d.summaryTotal, d.coinsSpent, d.coinsAtEnd));
     }
+    for (const DeviceSummary& d : devices) {
+        if (!d.failure.empty())
+            lines.push_back(fmt::format("{:<8} got into no match: {}", d.device, d.failure));
+    }
     // What each phone spent, by reason.
     for (const DeviceSummary& d : devices) {
         if (d.spentByReason.empty()) continue;
@@ -119,6 +123,8 @@ std::string SimulationSummary::ToJson() const {
         o["device"] = d.device;
         o["nickName"] = d.nickName;
         o["master"] = d.master;
+        o["room"] = d.room;
+        if (!d.failure.empty()) o["failure"] = d.failure;
         o["coinsAtStart"] = d.coinsAtStart;
         o["coinsAtEnd"] = d.coinsAtEnd;
         o["coinsSpent"] = d.coinsSpent;

@@ -14,6 +14,9 @@ struct DeviceSummary {
     std::string device;
     std::string nickName;
     bool master = false;
+    // The room the phone's menu put it into, or why it got into none ("" when it did).
+    std::string room;
+    std::string failure;
     int64_t coinsAtStart = 0;
     int64_t coinsAtEnd = 0;
     int64_t coinsSpent = 0;  // on revives, heals and ammunition during the match
@@ -78,8 +81,9 @@ struct SimulationSummary {
     int matches = 1;  // matches played in a row on the same stores; the rest is the last one
     std::vector<DeviceSummary> devices;
 
-    // Lines of a table, one per device, under a header; then a table of the phones'
-    // services (gate answer, ads, analytics).
+    // Lines of a table, one per device, under a header; then a line per phone that got
+    // into no match, saying why; then a table of the phones' services (gate answer, ads,
+    // analytics).
     std::vector<std::string> TableLines() const;
     // One line per phone that bought something in the menu, with what it bought.
     std::vector<std::string> PurchaseLines() const;

@@ -251,10 +251,11 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
     std::vector<size_t> buffered;
     int seconds = 0;
     ASSERT_TRUE(match.Start()) << match.error();
+    const std::string room = NetworkClient::Of(match.device(0)).room()->name();
     while (seconds < 30 * 60) {
         match.runner().Advance(60);
         seconds += 60;
-        buffered.push_back(match.service().FindRoom("hunt")->bufferedEvents);
+        buffered.push_back(match.service().FindRoom(room)->bufferedEvents);
     }
     // Once the population is in place the buffer holds about one entry per object and
     // state: it moves with deaths and respawns, it does not grow with time.
@@ -265,12 +266,15 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
                        static_cast<int>(buffered[m]));
     EXPECT_LT(late, early + early / 4 + 10) << "after 5 min " << early << ", after 30 " << late;
     {
-        // The room closes after two main monsters; the master opens it for the newcomer.
+        // The room closes (and leaves the lobby) after two main monsters; the master opens
+        // and lists it again, so the newcomer's automatic match finds it.
         DeviceScope scope(match.device(0));
         NetworkClient::Current().SetRoomOpen(true);
+        NetworkClient::Current().SetRoomVisible(true);
     }
     match.runner().Advance(1);
     ASSERT_TRUE(match.JoinLate()) << match.error();
+    ASSERT_EQ(NetworkClient::Of(match.device(2)).room()->name(), room) << "the same room";
     SettleWithoutHunting(match);
     ExpectCreaturesAgree(match, 0);
     // Teams and models of every player as their owners have them.

@@ -12,6 +12,7 @@
 #include "content/CreatureContent.h"
 #include "content/ForestMap.h"
 #include "content/PickupContent.h"
+#include "content/MenuContent.h"
 #include "content/QuestContent.h"
 #include "content/WeaponsContent.h"
 #include "lobby/GameDataLoader.h"
@@ -37,6 +38,9 @@ std::string LoadBots(const std::string& text, const std::string& file) {
 }
 std::string LoadCreatures(const std::string& text, const std::string& file) {
     return ParseCreatureContent(text, file).error;
+}
+std::string LoadMenu(const std::string& text, const std::string& file) {
+    return ParseMenuContent(text, file).error;
 }
 std::string LoadForest(const std::string& text, const std::string& file) {
     return ForestMap::Parse(text, file).error;
@@ -169,7 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "mapWeapons[1].camo: expected one of the known fields"},
         ContentCase{"PickupsRange", "pickups.json", LoadPickups, Damage::OutOfRange,
                     "/ammoBox/ammoToAdd", 0,
-                    "ammoBox.ammoToAdd: expected a whole number from 1 to 1000, found 0"}),
+                    "ammoBox.ammoToAdd: expected a whole number from 1 to 1000, found 0"},
+        // menu.json
+        ContentCase{"MenuDuplicate", "menu.json", LoadMenu, Damage::DuplicateKey,
+                    "/connection/PendingRegion", nullptr,
+                    "connection.PendingRegion: expected each field once"},
+        ContentCase{"MenuUnknown", "menu.json", LoadMenu, Damage::UnknownMember, "/windows/3/icon",
+                    nullptr, "windows[3].icon: expected one of the known fields"},
+        ContentCase{"MenuRange", "menu.json", LoadMenu, Damage::OutOfRange,
+                    "/connection/maxPlayers/2", 256,
+                    "connection.maxPlayers[2]: expected a whole number from 1 to 255, found 256"}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 TEST(ContentFileText, ADuplicateAtTheTopAndInAListItemIsNamedByItsPath) {

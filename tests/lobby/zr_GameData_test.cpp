@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ContentPaths.h"
 #include "lobby/GameDataLoader.h"
+#include "platform/engine/ContentPaths.h"
 #include "support/ShippedContent.h"
 #include "support/TestDevice.h"
 

@@ -52,8 +52,7 @@ void DeclareBalanceOptions(CommandOptionSet& set, CommandLineOptions& options) {
     std::vector<std::string> modes;
     for (const ModeName& mode : ModeNames())
         modes.emplace_back(mode.name);
-    const std::string list = ModeChoices(",");
-    modes.push_back(list);
+    modes.push_back("a list of them such as coop,single");
     set.Add(
         "--mode", "M", WordList(modes, " or ") + " to compare them (default coop)",
         [&options](const std::string& text) { return ParseModeList(text, options.modes); },

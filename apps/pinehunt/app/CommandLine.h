@@ -13,7 +13,9 @@
 
 namespace pinehunt {
 
-enum class SimulationMode { Coop, Single };
+// The menu path every phone takes (simulate --mode): co-op or "I am Bigfoot" automatic
+// matches, one phone offline, or a friend room with a password.
+enum class SimulationMode { Coop, Single, Bigfoot, Friends };
 
 struct CommandLineOptions {
     // A command of Commands(), or "help" when the arguments asked for a help text.

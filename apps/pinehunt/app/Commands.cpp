@@ -18,7 +18,9 @@ constexpr std::array kCommands{
 
 constexpr std::array kModes{
     ModeName{"coop", SimulationMode::Coop},
+    ModeName{"bigfoot", SimulationMode::Bigfoot},
     ModeName{"single", SimulationMode::Single},
+    ModeName{"friends", SimulationMode::Friends},
 };
 
 }  // namespace

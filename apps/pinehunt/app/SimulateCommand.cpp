@@ -61,7 +61,9 @@ void DeclareSimulateOptions(CommandOptionSet& set, CommandLineOptions& options) 
     for (const ModeName& mode : ModeNames())
         modes.emplace_back(mode.name);
     set.Add(
-        "--mode", ModeChoices("|"), "a co-op room, or one phone alone offline (default coop)",
+        "--mode", ModeChoices("|"),
+        "how the phones get into a room from the menu: co-op or \"I am Bigfoot\" automatic match, "
+        "one phone offline, or a friend room (default coop)",
         [&options](const std::string& text) {
             for (const ModeName& mode : ModeNames()) {
                 if (mode.name != text) continue;
@@ -106,7 +108,20 @@ int RunSimulateCommand(const CommandLineOptions& options) {
 
     SimulationOptions sim;
     sim.players = options.players;
-    sim.singlePlayer = options.mode == SimulationMode::Single;
+    switch (options.mode) {
+        case SimulationMode::Coop:
+            sim.path = MatchPath::Coop;
+            break;
+        case SimulationMode::Single:
+            sim.path = MatchPath::Single;
+            break;
+        case SimulationMode::Bigfoot:
+            sim.path = MatchPath::Bigfoot;
+            break;
+        case SimulationMode::Friends:
+            sim.path = MatchPath::Friends;
+            break;
+    }
     sim.minutes = options.minutes;
     sim.seed = options.seed;
     sim.latencyMs = options.latencyMs;

@@ -171,9 +171,9 @@ void NetworkClient::SetNickName(std::string name) {
     if (room_) {
         if (NetPlayer* me = FindPlayer(localActor_)) me->nickName = nickName_;
     }
-    if (!offline_ && conn_ && state_ != ClientState::Connecting) {
-        Queue(wire::SetNickName{nickName_});
-    }
+    // While connecting the handshake is already queued ahead of it, so the service hears
+    // the new name right after the old one.
+    if (!offline_ && conn_) Queue(wire::SetNickName{nickName_});
 }
 
 bool NetworkClient::SetOfflineMode(bool offline) {

@@ -213,7 +213,7 @@ void RoomService::HandleHello(Peer& peer, ByteReader& body) {
         return;
     }
     std::string best;
-    const std::string summary = RegionSummaryFor(*peer.conn, best);
+    const std::string summary = RegionSummaryFor(*peer.conn, hello.userId, best);
     std::string region = hello.region.empty() ? best : hello.region;
     const bool known = std::any_of(options_.regions.begin(), options_.regions.end(),
                                    [&](const RegionInfo& r) { return r.code == region; });
@@ -232,12 +232,21 @@ void RoomService::HandleHello(Peer& peer, ByteReader& body) {
     Send(peer, wire::Welcome{region, summary, static_cast<float>(now_)});
 }
 
-std::string RoomService::RegionSummaryFor(const Connection& conn, std::string& best) const {
+std::string RoomService::RegionSummaryFor(const Connection& conn, std::string_view userId,
+                                          std::string& best) const {
     // Round trips as this client would measure them: the region's base plus a spread that
-    // depends only on the seed, the connection and the region.
+    // depends only on the seed, the phone and the region. A phone is its user id, so it
+    // measures the same regions on every connection; a client without one is its
+    // connection.
+    uint64_t phone = static_cast<uint64_t>(conn.id);
+    if (!userId.empty()) {
+        phone = 14695981039346656037ull;  // FNV-1a
+        for (const char c : userId)
+            phone = (phone ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    }
     std::vector<std::pair<int, std::string>> pings;
     for (size_t i = 0; i < options_.regions.size(); ++i) {
-        Random spread(options_.seed ^ (static_cast<uint64_t>(conn.id) << 20) ^ (i + 1) * 0x9E37);
+        Random spread(options_.seed ^ (phone << 20) ^ (i + 1) * 0x9E37);
         pings.emplace_back(options_.regions[i].basePingMs + spread.Range(0, 30),
                            options_.regions[i].code);
     }

@@ -157,7 +157,8 @@ class RoomService {
     void RemoveClosedPeers();
     void SendLobbyUpdates();
     void Flush(Peer& peer);
-    std::string RegionSummaryFor(const Connection& conn, std::string& best) const;
+    std::string RegionSummaryFor(const Connection& conn, std::string_view userId,
+                                 std::string& best) const;
     wire::RoomInfoWire ListingOf(const Room& room, bool removed) const;
     template <typename M>
     void Send(Peer& peer, const M& message) {

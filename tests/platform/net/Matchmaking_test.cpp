@@ -279,5 +279,36 @@ TEST(Regions, TheSameSeedMeasuresTheSameRegions) {
     EXPECT_NE(summaryFor(6), five) << "another seed measures other pings";
 }
 
+TEST(Regions, EachPhoneMeasuresItsOwnRoundTripsOnEveryConnection) {
+    NetTestWorld w(2);
+    auto summaryOf = [&](int i) {
+        w.client(i).settings().fixedRegion.clear();
+        w.Connect(i);
+        return w.On(i, [](NetworkClient& c) { return c.bestRegionSummaryInPreferences(); });
+    };
+    const std::string a = summaryOf(0);
+    const std::string b = summaryOf(1);
+    EXPECT_NE(a, b) << "two phones, two sets of round trips";
+    w.On(0, [](NetworkClient& c) { return c.Disconnect(), true; });
+    w.Settle();
+    EXPECT_EQ(summaryOf(0), a) << "the same phone measures the same on a new connection";
+}
+
+TEST(Connection, ANameSetWhileConnectingReachesTheRoom) {
+    NetTestWorld w(2);
+    w.On(0, [](NetworkClient& c) {
+        c.ConnectUsingSettings();
+        c.SetNickName("Renamed");
+        return true;
+    });
+    ASSERT_TRUE(w.AdvanceUntil([&] { return w.client(0).isConnectedAndReady(); }));
+    w.CreateRoom(0, "r1");
+    w.JoinRoom(1, "r1");
+    std::string seen;
+    for (const NetPlayer* p : w.client(1).playerListOthers())
+        seen = p->nickName;
+    EXPECT_EQ(seen, "Renamed");
+}
+
 }  // namespace
 }  // namespace pinehunt
