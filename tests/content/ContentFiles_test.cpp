@@ -12,6 +12,7 @@
 #include "content/CreatureContent.h"
 #include "content/ForestMap.h"
 #include "content/QuestContent.h"
+#include "content/ShopContent.h"
 #include "content/WeaponsContent.h"
 #include "lobby/GameDataLoader.h"
 #include "support/ShippedContent.h"
@@ -39,6 +40,10 @@ std::string LoadCreatures(const std::string& text, const std::string& file) {
 }
 std::string LoadForest(const std::string& text, const std::string& file) {
     return ForestMap::Parse(text, file).error;
+}
+
+std::string LoadShop(const std::string& text, const std::string& file) {
+    return ParseShopContent(text, file, *WeaponsContent::Shared()).error;
 }
 
 enum class Damage { DuplicateKey, UnknownMember, OutOfRange };
@@ -155,7 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "trees[4].species: expected one of the known fields"},
         ContentCase{"ForestRange", "forest.json", LoadForest, Damage::OutOfRange,
                     "/terrain/columns", 5000,
-                    "terrain.columns: expected a whole number from 2 to 4097, found 5000"}),
+                    "terrain.columns: expected a whole number from 2 to 4097, found 5000"},
+        // shop.json
+        ContentCase{"ShopDuplicate", "shop.json", LoadShop, Damage::DuplicateKey, "/prices/trap",
+                    nullptr, "prices.trap: expected each field once"},
+        ContentCase{"ShopUnknown", "shop.json", LoadShop, Damage::UnknownMember,
+                    "/weapons/0/discount", nullptr,
+                    "weapons[0].discount: expected one of the known fields"},
+        ContentCase{"ShopNegativePrice", "shop.json", LoadShop, Damage::OutOfRange,
+                    "/weapons/1/price", -1,
+                    "weapons[1].price: expected a whole number from 0 to 1000000000, found -1"},
+        ContentCase{"ShopNegativeItemPrice", "shop.json", LoadShop, Damage::OutOfRange,
+                    "/prices/medkit", -20,
+                    "prices.medkit: expected a whole number from 0 to 1000000000, found -20"}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 TEST(ContentFileText, ADuplicateAtTheTopAndInAListItemIsNamedByItsPath) {
