@@ -132,6 +132,7 @@ void Autopilot::Think() {
     sightBlocked_ = false;  // look again
     LookAfterItself();
     UseItems();
+    VisitShop();
     NetworkPlayer* p = player();
     if (p == nullptr || p->body() == nullptr || p->body()->isDead()) return;
     ChooseTarget();
