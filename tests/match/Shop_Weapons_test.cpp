@@ -150,3 +150,19 @@ TEST(ShopAmmo, TheAmmunitionButtonShowsOnlyForAnOwnedWeapon) {
 
 }  // namespace
 }  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+TEST(ShopWeapons, EquippingACarriedWeaponTakesItInHandWithoutASwap) {
+    ShopWorld world;
+    world.On(0, [](NetworkClient&) { Constants::SetWeaponPurchaseStatus(1, 1); });
+    ShopHandler& shop = world.OpenShop();
+    world.On(0, [&](NetworkClient&) { world.weapons(0)->SelectWeapon(0); });
+    world.On(0, [&](NetworkClient&) { world.Entry(1)->EquipWeapon(); });
+    EXPECT_FALSE(HudWidgets::IsVisible(shop.swapPanel));
+    EXPECT_EQ(world.InHand(0), 1);
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

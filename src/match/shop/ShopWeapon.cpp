@@ -170,7 +170,14 @@ void ShopWeapon::BuyAmmo() {
 void ShopWeapon::EquipWeapon() {
     if (!isPurchased) return;
     WeaponSet* set = LocalWeapons();
-    if (set == nullptr || SlotWeapon() == nullptr) return;
+    Weapon* weapon = set != nullptr ? SlotWeapon() : nullptr;
+    if (weapon == nullptr) return;
+    if (weapon->haveWeapon) {
+        // Carried already: taken in hand, never offered for a swap against itself.
+        set->SelectWeapon(weaponIndex);
+        ShowCarried(true);
+        return;
+    }
     int carried = 0;
     for (const Ref<Weapon>& slot : set->weaponOrder) {
         if (slot && slot->haveWeapon) ++carried;

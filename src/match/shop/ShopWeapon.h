@@ -15,7 +15,9 @@
 // for UnlockWeapon, left to the content). Each does nothing without a match manager, a
 // local avatar's weapon set or the entry's slot in it (the last logged), and the coins are
 // taken only once the weapon or the ammunition can be given. During the tutorial hunt a
-// bought weapon is owned for the match only. Main loop only.
+// bought weapon is owned for the match only. EquipWeapon takes a weapon that is carried
+// already in hand; otherwise, with two slots carried, it opens the swap panel. Main loop
+// only.
 
 #include <cstdint>
 #include <optional>
