@@ -10,6 +10,7 @@
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
 #include "content/PickupContent.h"
+#include "content/ShopContent.h"
 #include "content/UiWidgets.h"
 #include "match/GameManager.h"
 #include "match/PowerButton.h"
@@ -374,6 +375,7 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     // The soldiers' registry the bots join when they spawn.
     world.Create(NpcRegistry::kObjectName).AddComponent<NpcRegistry>();
     UIManager& hud = BuildMatchHud(world);
+    BuildShop(world, hud);
     for (const MapPlace& spot : map.ItemSpawnPositions()) {
         hud.ItemSpawnPositions.push_back(ItemSpawnPosition{spot.position, spot.rotation()});
     }

@@ -82,6 +82,8 @@ std::string_view CoinReasonName(CoinReason reason) {
             return "grenades";
         case CoinReason::Purchase:
             return "purchase";
+        case CoinReason::Shop:
+            return "shop";
         case CoinReason::Set:
             return "set";
     }

@@ -37,6 +37,7 @@ enum class CoinReason {
     Ammunition,    // bought in the match
     Grenades,      // bought in the match
     Purchase,      // bought in the menu: a character, a weapon or a camouflage
+    Shop,          // bought from the match's merchant: field items, weapons, ammunition
     Set,           // the stored value set outright
 };
 

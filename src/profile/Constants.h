@@ -125,7 +125,10 @@ class Constants {
     // Rewarded ads (main loop only; the ad hand-off calls these) ----------------------------
     // Grants what a completed rewarded ad earned. The type is matched exactly, letter case
     // included; an unknown type does nothing. Rewards for components that are not there
-    // (see RewardPorts.h) are skipped; the popups are still shown.
+    // (see RewardPorts.h) are skipped; the popups are still shown. "FreeCoins" (the match
+    // shop's ad) adds kInMatchFreeCoins through the coin ledger, whose listeners rewrite
+    // the coin texts, and says so.
+    static constexpr int kInMatchFreeCoins = 2000;
     static void RewardedAd(const std::string& _rewardType, int _reward);
     // A rewarded ad that failed or was closed early: for "cash" tells the player why; in
     // every case sets the time scale back to 1.

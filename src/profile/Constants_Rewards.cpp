@@ -37,6 +37,10 @@ void Constants::RewardedAd(const std::string& _rewardType, int _reward) {
         Show(kWindow, kCongratulations, "Reward Given Successfully.", false);
     } else if (_rewardType == "free_coins") {
         menuRewardsPort.Get().OnFreeCoins();
+    } else if (_rewardType == "FreeCoins") {
+        CoinLedger::Change(kInMatchFreeCoins, CoinReason::FreeCoins);
+        Show(kWindow, kCongratulations,
+             std::to_string(kInMatchFreeCoins) + " Extra Coins Given Successfully.", false);
     } else if (_rewardType == "doubleReward") {
         CoinLedger::Change(_reward, CoinReason::DoubleReward);
         Show(kWindow, kCongratulations,

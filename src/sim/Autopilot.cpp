@@ -133,6 +133,7 @@ void Autopilot::Think() {
     LookAfterItself();
     UseItems();
     ChatNowAndThen();
+    VisitShop();
     NetworkPlayer* p = player();
     if (p == nullptr || p->body() == nullptr || p->body()->isDead()) return;
     ChooseTarget();

@@ -33,12 +33,15 @@ struct AutopilotStats {
     int shots = 0;
     int revives = 0;
     int purchases = 0;
-    int64_t coinsSpent = 0;  // on revives, heals and ammunition
+    int64_t coinsSpent = 0;  // on revives, heals, ammunition and at the merchant
     int itemsUsed = 0;       // field items and goggle powers used (Autopilot_Items.cpp)
     int pickupsTried = 0;    // walks to a pickup it needed (Autopilot_Pickups.cpp)
     // Purchases that went through, by item ("Ammo", "Health", "Revive").
     std::map<std::string, int> purchasesByItem;
     int chatLines = 0;  // chat lines sent (Autopilot_Chat.cpp)
+    // What it bought from the match's merchant, by item ("Ammo", "Medkit", "Trap")
+    // (Autopilot_Shop.cpp); the coins are in coinsSpent too.
+    std::map<std::string, int> shopPurchases;
 };
 
 class Autopilot : public Component {
@@ -51,6 +54,7 @@ class Autopilot : public Component {
     int coinReserve = 2000;       // coins it keeps for a revive
     float purchaseInterval = 30;  // seconds between two purchases of ammunition or a heal
     float turnPerFrame = 15;      // degrees its thumb turns the view in one frame at most
+    float shopInterval = 20;      // seconds between two visits to the merchant
 
     // What the autopilots of the current device did in all (an avatar is replaced on
     // every revive; the tally stays with the phone).
@@ -82,6 +86,10 @@ class Autopilot : public Component {
     // Now and then a line in the match chat, drawn from a generator of its own (seeded by
     // the run and the phone), so chatting never changes the match's own random draws.
     void ChatNowAndThen();
+    // Visits the merchant through the HUD's shop button when it is short of traps, a
+    // medical kit or ammunition for the weapon in hand and has coins to spare above
+    // `coinReserve`; buys with the shop's buttons on its next decision, then closes it.
+    void VisitShop();
     NetworkPlayer* player() const;
     Vector3 BodyPosition() const;
 
@@ -97,6 +105,7 @@ class Autopilot : public Component {
     double nextThinkAt_ = 0;
     double diedAt_ = -1;
     double lastPurchaseAt_ = -1e9;
+    double lastShopAt_ = -1e9;
     bool sightBlocked_ = false;  // the last sight ray met something else; cleared by Think
     Ref<GameObject> pickup_;     // the pickup it walks to
     double pickupGiveUpAt_ = 0;  // when it stops trying for pickup_

@@ -491,6 +491,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
         s.purchases = phone->purchases;
+        s.shopPurchases = stats.shopPurchases;
         summary.devices.push_back(s);
     }
     if (options_.recorder != nullptr) options_.recorder->End(*this);

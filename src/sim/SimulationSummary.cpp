@@ -80,6 +80,14 @@ std::vector<std::string> SimulationSummary::TableLines() const {
                                     d.device, d.pickupsTaken(), d.pickupWeapons, d.pickupItems,
                                     d.pickupAmmo));
     }
+    // What each phone bought from the merchant, by item.
+    for (const DeviceSummary& d : devices) {
+        if (d.shopPurchases.empty()) continue;
+        std::string line = fmt::format("{:<8} shop", d.device);
+        for (const auto& [item, count] : d.shopPurchases)
+            line += fmt::format("  {} {}", item, count);
+        lines.push_back(line);
+    }
     lines.push_back(fmt::format("{:<8} {:>4} {:>7} {:>4} {:>8} {:>9}", "phone", "age", "consent",
                                 "ads", "rewarded", "analytics"));
     for (const DeviceSummary& d : devices) {
@@ -152,6 +160,7 @@ std::string SimulationSummary::ToJson() const {
                          {"rewardedAdsCompleted", d.rewardedAdsCompleted},
                          {"analyticsEvents", d.analyticsEvents}};
         o["purchases"] = d.purchases;
+        o["shopPurchases"] = d.shopPurchases;
         list.push_back(std::move(o));
     }
     return j.dump(2);

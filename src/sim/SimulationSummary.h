@@ -19,7 +19,7 @@ struct DeviceSummary {
     std::string failure;
     int64_t coinsAtStart = 0;
     int64_t coinsAtEnd = 0;
-    int64_t coinsSpent = 0;  // on revives, heals and ammunition during the match
+    int64_t coinsSpent = 0;  // on revives, heals, ammunition and the merchant in the match
     // The coin ledger's entries of the match, summed by reason ("kill", "revive", ...):
     // what came in, and what went out (as positive amounts).
     std::map<std::string, int64_t> earnedByReason;
@@ -55,6 +55,8 @@ struct DeviceSummary {
     int analyticsEvents = 0;
     // What the phone bought in the menu between matches, in order ("match 1: weapon ...").
     std::vector<std::string> purchases;
+    // What it bought from the merchant during the match, by item ("Trap" -> 3).
+    std::map<std::string, int> shopPurchases;
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
@@ -81,9 +83,9 @@ struct SimulationSummary {
     int matches = 1;  // matches played in a row on the same stores; the rest is the last one
     std::vector<DeviceSummary> devices;
 
-    // Lines of a table, one per device, under a header; then a line per phone that got
-    // into no match, saying why; then a table of the phones' services (gate answer, ads,
-    // analytics).
+    // Lines of a table, one per device, under a header; what each phone spent by reason
+    // and bought from the merchant by item; then a line per phone that got into no match,
+    // saying why; then a table of the phones' services (gate answer, ads, analytics).
     std::vector<std::string> TableLines() const;
     // One line per phone that bought something in the menu, with what it bought.
     std::vector<std::string> PurchaseLines() const;

@@ -102,8 +102,15 @@ void ExpectCreaturesAgree(MatchSimulation& match, size_t master) {
     }
 }
 
-// Plays until the links are quiet, so that what is on the way has arrived everywhere.
+// Plays until the links are quiet, so that what is on the way has arrived everywhere. The
+// hunters stop first: a shot in the last frames would still be on its way when the phones
+// are compared.
 void Settle(MatchSimulation& match) {
+    for (size_t i = 0; i < match.size(); ++i) {
+        DeviceScope scope(match.device(i));
+        for (Autopilot* pilot : match.device(i).world().FindObjectsOfType<Autopilot>())
+            pilot->setEnabled(false);
+    }
     match.runner().Advance(3);
 }
 

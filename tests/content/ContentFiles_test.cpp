@@ -14,6 +14,7 @@
 #include "content/PickupContent.h"
 #include "content/MenuContent.h"
 #include "content/QuestContent.h"
+#include "content/ShopContent.h"
 #include "content/WeaponsContent.h"
 #include "lobby/GameDataLoader.h"
 #include "support/ShippedContent.h"
@@ -47,6 +48,10 @@ std::string LoadForest(const std::string& text, const std::string& file) {
 }
 std::string LoadPickups(const std::string& text, const std::string& file) {
     return ParsePickupContent(text, *WeaponsContent::Shared(), file).error;
+}
+
+std::string LoadShop(const std::string& text, const std::string& file) {
+    return ParseShopContent(text, file, *WeaponsContent::Shared()).error;
 }
 
 enum class Damage { DuplicateKey, UnknownMember, OutOfRange };
@@ -182,7 +187,19 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, "windows[3].icon: expected one of the known fields"},
         ContentCase{"MenuRange", "menu.json", LoadMenu, Damage::OutOfRange,
                     "/connection/maxPlayers/2", 256,
-                    "connection.maxPlayers[2]: expected a whole number from 1 to 255, found 256"}),
+                    "connection.maxPlayers[2]: expected a whole number from 1 to 255, found 256"},
+        // shop.json
+        ContentCase{"ShopDuplicate", "shop.json", LoadShop, Damage::DuplicateKey, "/prices/trap",
+                    nullptr, "prices.trap: expected each field once"},
+        ContentCase{"ShopUnknown", "shop.json", LoadShop, Damage::UnknownMember,
+                    "/weapons/0/discount", nullptr,
+                    "weapons[0].discount: expected one of the known fields"},
+        ContentCase{"ShopNegativePrice", "shop.json", LoadShop, Damage::OutOfRange,
+                    "/weapons/1/price", -1,
+                    "weapons[1].price: expected a whole number from 0 to 1000000000, found -1"},
+        ContentCase{"ShopNegativeItemPrice", "shop.json", LoadShop, Damage::OutOfRange,
+                    "/prices/medkit", -20,
+                    "prices.medkit: expected a whole number from 0 to 1000000000, found -20"}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 TEST(ContentFileText, ADuplicateAtTheTopAndInAListItemIsNamedByItsPath) {

@@ -119,6 +119,14 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
          false,
          750,
          0},
+        // The match shop's free coins: a fixed amount, whatever the ad carried.
+        {"FreeCoins",
+         0,
+         {"coins +2000 (3000) free-coins"},
+         {"popup", "CONGRATULATIONS", "2000 Extra Coins Given Successfully."},
+         false,
+         2000,
+         0},
         {"rewardedAmo",
          0,
          {"RewardedAmo(false)"},
@@ -144,6 +152,7 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
         // Matched exactly: a row's name in other letter case is no row.
         {"DoubleReward", 750, {}, {}, false, 0, 0},
         {"eventreward", 0, {}, {}, false, 0, 0},
+        {"freecoins", 0, {}, {}, false, 0, 0},
         {"cash", 100, {}, {}, false, 0, 0},
         {"", 100, {}, {}, false, 0, 0},
     };
@@ -175,6 +184,12 @@ TEST_F(RewardDispatch, EachRewardTypeActsAndTellsAsItsRowSays) {
 TEST_F(RewardDispatch, DoubleRewardSaturatesTheBalance) {
     Constants::Coins(INT_MAX - 10);
     Constants::RewardedAd("doubleReward", 750);
+    EXPECT_EQ(Constants::Coins(), INT_MAX);
+}
+
+TEST_F(RewardDispatch, InMatchFreeCoinsSaturateTheBalance) {
+    Constants::Coins(INT_MAX - 10);
+    Constants::RewardedAd("FreeCoins", 0);
     EXPECT_EQ(Constants::Coins(), INT_MAX);
 }
 

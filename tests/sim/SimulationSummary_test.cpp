@@ -49,3 +49,21 @@ TEST(SimulationSummary, TheJsonCarriesTheLedgerSumsByReason) {
 
 }  // namespace
 }  // namespace pinehunt
+
+namespace pinehunt {
+namespace {
+
+TEST(SimulationSummary, TheMerchantsSalesAreCountedByItemPerPhoneInTheTableAndTheJson) {
+    SimulationSummary s = TwoPhones();
+    s.devices[1].shopPurchases = {{"Trap", 3}, {"Ammo", 2}};
+    const std::vector<std::string> lines = s.TableLines();
+    ASSERT_EQ(lines.size(), 8u) << "the shop line of phone2 after the spent lines";
+    EXPECT_EQ(lines[4], "phone2   shop  Ammo 2  Trap 3");
+    const nlohmann::json j = nlohmann::json::parse(s.ToJson());
+    EXPECT_TRUE(j["devices"][0]["shopPurchases"].empty());
+    EXPECT_EQ(j["devices"][1]["shopPurchases"]["Trap"], 3);
+    EXPECT_EQ(j["devices"][1]["shopPurchases"]["Ammo"], 2);
+}
+
+}  // namespace
+}  // namespace pinehunt

@@ -53,9 +53,10 @@ TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
         EXPECT_EQ(d.ledgerEarned(), d.coinsEarned());
         EXPECT_EQ(Amount(d.spentByReason, "revive"), 2000 * d.revives);
         EXPECT_EQ(Amount(d.spentByReason, "revive") + Amount(d.spentByReason, "heal") +
-                      Amount(d.spentByReason, "ammunition"),
+                      Amount(d.spentByReason, "ammunition") + Amount(d.spentByReason, "shop"),
                   d.ledgerSpent())
-            << "the autopilot buys revives, heals and ammunition only";
+            << "the autopilot buys revives, heals and ammunition, and at the merchant";
+        EXPECT_FALSE(d.shopPurchases.empty()) << "it visits the merchant";
         EXPECT_GT(Amount(d.earnedByReason, "kill") + Amount(d.earnedByReason, "assistance") +
                       Amount(d.earnedByReason, "quest"),
                   0);
@@ -68,7 +69,8 @@ TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
         ++coinLines;
         const std::string reason = e.substr(e.rfind(' ') + 1);
         EXPECT_TRUE(reason == "kill" || reason == "assistance" || reason == "quest" ||
-                    reason == "revive" || reason == "heal" || reason == "ammunition")
+                    reason == "revive" || reason == "heal" || reason == "ammunition" ||
+                    reason == "shop")
             << e;
     }
     EXPECT_GT(coinLines, 0);
