@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/ColliderBody.h"
@@ -90,7 +91,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> enters;
     btNodeStack sceneryStack;
     // The nodes a pruned ray walk (RaycastExcept) has still to visit.
-    std::vector<const btDbvtNode*> rayStack;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack;
     // Terrains in the world: rays test them with their own height-grid walk, which is much
     // cheaper than Bullet's triangle callbacks; Bullet still serves casts and overlaps.
     struct Terrain {

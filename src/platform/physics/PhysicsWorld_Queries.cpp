@@ -239,33 +239,33 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
     };
     const btTransform from(btMatrix3x3::getIdentity(), ray->from());
     const btTransform to(btMatrix3x3::getIdentity(), ray->to());
-    std::vector<const btDbvtNode*>& stack = impl_->rayStack;
+    // Each node waits with the distance at which the ray enters its box, tested again
+    // against the nearest hit when its turn comes.
+    std::vector<std::pair<const btDbvtNode*, float>>& stack = impl_->rayStack;
+    const auto Entry = [&](const btDbvtNode* n, float limit) {
+        return EntryDistance(n->volume.Mins(), n->volume.Maxs(), *ray, limit);
+    };
     const auto Walk = [&](const btDbvt& tree) {
         if (tree.m_root == nullptr) return;
         stack.clear();
-        stack.push_back(tree.m_root);
+        if (const auto e = Entry(tree.m_root, Limit())) stack.emplace_back(tree.m_root, *e);
         while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
+            const auto [node, entry] = stack.back();
             stack.pop_back();
             const float limit = Limit();
-            if (!EntryDistance(node->volume.Mins(), node->volume.Maxs(), *ray, limit)) continue;
+            if (entry > limit) continue;
             if (node->isinternal()) {
                 // The nearer child last, so it is walked first and prunes the other.
                 const btDbvtNode* a = node->childs[0];
                 const btDbvtNode* b = node->childs[1];
-                const auto ea = EntryDistance(a->volume.Mins(), a->volume.Maxs(), *ray, limit);
-                const auto eb = EntryDistance(b->volume.Mins(), b->volume.Maxs(), *ray, limit);
-                if (ea && eb && *eb < *ea) std::swap(a, b);
-                if (ea || eb) {
-                    if (!ea) {
-                        stack.push_back(b);
-                    } else if (!eb) {
-                        stack.push_back(a);
-                    } else {
-                        stack.push_back(b);
-                        stack.push_back(a);
-                    }
+                auto ea = Entry(a, limit);
+                auto eb = Entry(b, limit);
+                if (ea && eb && *eb < *ea) {
+                    std::swap(a, b);
+                    std::swap(ea, eb);
                 }
+                if (eb) stack.emplace_back(b, *eb);
+                if (ea) stack.emplace_back(a, *ea);
                 continue;
             }
             const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
