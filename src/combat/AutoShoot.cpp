@@ -2,24 +2,18 @@
 
 #include "combat/Marker.h"
 #include "combat/ToggleAutoshoot.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/kits/player/BodyWalker.h"
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/engine/SaturatingMath.h"
 
 namespace pinehunt {
 
 std::optional<RaycastHit> AutoShoot::CastAimRay(Vector3 origin, Vector3 direction, float length) {
     // The camera sits inside the player's own capsule; the ray looks past it.
-    const Transform& own = transform().root();
-    for (RaycastHit& h : Physics::RaycastAll(origin, direction, length, rayMask)) {
-        GameObject* object = h.gameObject.get();
-        if (object == nullptr) continue;
-        if (&object->transform() == &own || object->transform().IsChildOf(own)) continue;
-        return std::move(h);
-    }
-    return std::nullopt;
+    return Physics::RaycastExcept(origin, direction, length, rayMask,
+                                  &transform().root().gameObject());
 }
 
 void AutoShoot::FixedUpdate() {

@@ -284,6 +284,9 @@ class AI : public Component, public PopulationBot {
     bool spawnedOnMesh_ = false;
     float lastRunTime_ = 0;
     int shotSequences_ = 0;
+    // Storage the target choice keeps between its looks (several a second).
+    std::vector<NetworkPlayer*> huntersSeen_;
+    std::vector<GameObject*> acceptedTargets_;
 };
 
 }  // namespace pinehunt

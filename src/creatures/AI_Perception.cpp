@@ -25,8 +25,10 @@ void AI::SelectTarget() {
         return;
     }
     const Vector3 forward = transform().forward();
-    std::vector<GameObject*> accepted;
-    for (NetworkPlayer* avatar : MatchRules::Hunters()) {
+    std::vector<GameObject*>& accepted = acceptedTargets_;
+    accepted.clear();
+    MatchRules::Hunters(huntersSeen_);
+    for (NetworkPlayer* avatar : huntersSeen_) {
         GameObject* body = HunterBodyOf(*avatar);
         if (body == nullptr) continue;
         targetEyeHeight = kEyeHeightFactor * LocalCapsuleHeight();
@@ -89,17 +91,29 @@ void AI::CanSeeTarget() {
     // The sight ray.
     sightBlocked = false;
     playerIsBehind = false;
-    const std::vector<RaycastHit> hits =
-        Physics::RaycastAll(eye, targetDirection, targetDistance, searchMask);
-    for (const RaycastHit& hit : hits) {
-        const GameObject* object = hit.gameObject.get();
-        if (IsUnder(object, seen)) {
-            attackHit = hit;
+    if (!IsUnder(&seen, gameObject()) && !IsUnder(&gameObject(), seen)) {
+        // Apart, as they always are: the first hit past its own body is the target or in
+        // the way.
+        if (auto hit = Physics::RaycastExcept(eye, targetDirection, targetDistance, searchMask,
+                                              &gameObject())) {
+            if (IsUnder(hit->gameObject.get(), seen)) {
+                attackHit = std::move(*hit);
+            } else {
+                sightBlocked = true;
+            }
+        }
+    } else {
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(eye, targetDirection, targetDistance, searchMask)) {
+            const GameObject* object = hit.gameObject.get();
+            if (IsUnder(object, seen)) {
+                attackHit = hit;
+                break;
+            }
+            if (IsUnder(object, gameObject())) continue;
+            sightBlocked = true;
             break;
         }
-        if (IsUnder(object, gameObject())) continue;
-        sightBlocked = true;
-        break;
     }
     // A blocked ray means pursuit of a target out of sight; a clear one, a visible target.
     pursueTarget = sightBlocked;

@@ -21,7 +21,13 @@ void HealthBarAI::CalculateUI() {
     if (bar == nullptr || camera == nullptr) return;
     const Transform& eye = camera->transform();
     Transform& t = bar->transform();
-    t.LookAt(t.position() + eye.forward(), eye.up());
+    // The camera's rotation once for its forward and up, the bar's position once for the
+    // look: the same values LookAt(position + forward, up) works with.
+    const Quaternion eyeRotation = eye.rotation();
+    const Vector3 at = t.position();
+    const Vector3 look = (at + eyeRotation * Math::Forward()) - at;
+    if (glm::length(look) > 1e-6f)
+        t.setRotation(Math::LookRotation(look, eyeRotation * Math::Up()));
     const float distance = Math::Distance(eye.position(), transform().position());
     t.setLocalScale(Vector3(ScaleAt(distance)));
 }

@@ -18,12 +18,17 @@ NetworkPlayer* MatchRules::AvatarOf(PlayerRef player) {
 
 std::vector<NetworkPlayer*> MatchRules::Hunters() {
     std::vector<NetworkPlayer*> hunters;
+    Hunters(hunters);
+    return hunters;
+}
+
+void MatchRules::Hunters(std::vector<NetworkPlayer*>& out) {
+    out.clear();
     if (const GameManager* manager = GameManager::instance()) {
         for (const Ref<NetworkPlayer>& entry : manager->playersList) {
-            if (NetworkPlayer* hunter = entry.get()) hunters.push_back(hunter);
+            if (NetworkPlayer* hunter = entry.get()) out.push_back(hunter);
         }
     }
-    return hunters;
 }
 
 bool MatchRules::InMatch() {

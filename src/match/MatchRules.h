@@ -31,6 +31,8 @@ NetworkPlayer* LocalAvatar();
 NetworkPlayer* AvatarOf(PlayerRef player);
 // Every hunter's avatar of the match, in the match's list order (the living entries).
 std::vector<NetworkPlayer*> Hunters();
+// The same into `out` (cleared first), whose storage a caller asking every frame keeps.
+void Hunters(std::vector<NetworkPlayer*>& out);
 // There is a match on this device (the hunters' list exists, even when empty).
 bool InMatch();
 

@@ -72,9 +72,10 @@ Device::~Device() {
     world_.reset();
 }
 
-void Device::AddService(std::type_index type, std::unique_ptr<DeviceService> service) {
+void Device::AddService(std::type_index type, const void* key,
+                        std::unique_ptr<DeviceService> service) {
     service->device_ = this;
-    services_.push_back(ServiceEntry{type, std::move(service)});
+    services_.push_back(ServiceEntry{type, key, std::move(service)});
     std::stable_sort(services_.begin(), services_.end(), [](const auto& a, const auto& b) {
         return a.service->order() < b.service->order();
     });

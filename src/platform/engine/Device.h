@@ -101,17 +101,17 @@ class Device {
     template <typename T>
     T& Service() {
         for (auto& s : services_) {
-            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.service);
+            if (s.key == KeyOf<T>()) return static_cast<T&>(*s.service);
         }
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        AddService(std::type_index(typeid(T)), std::move(owned));
+        AddService(std::type_index(typeid(T)), KeyOf<T>(), std::move(owned));
         return ref;
     }
     template <typename T>
     T* FindService() {
         for (auto& s : services_) {
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.service.get());
+            if (s.key == KeyOf<T>()) return static_cast<T*>(s.service.get());
         }
         return nullptr;
     }
@@ -126,11 +126,23 @@ class Device {
     }
 
   private:
+    // A service type's key: the address of a constant of its own, one per program (the
+    // game is linked as one program). Comparing it costs a pointer comparison, where two
+    // type_index values of different types compare their names.
+    template <typename T>
+    struct ServiceKey {
+        static constexpr char tag = 0;
+    };
+    template <typename T>
+    static const void* KeyOf() {
+        return &ServiceKey<T>::tag;
+    }
     struct ServiceEntry {
         std::type_index type;
+        const void* key;
         std::unique_ptr<DeviceService> service;
     };
-    void AddService(std::type_index type, std::unique_ptr<DeviceService> service);
+    void AddService(std::type_index type, const void* key, std::unique_ptr<DeviceService> service);
     template <typename Hook>
     void RunServices(Hook hook);
 

@@ -377,7 +377,8 @@ GameObject* World::Find(std::string_view name) const {
     const std::string_view head =
         slash == std::string_view::npos ? name : name.substr(0, slash - (rootOnly ? 1 : 0));
     for (const auto& o : objects_) {
-        if (!o || o->destroyRequested_ || !o->activeInHierarchy() || o->name_ != head) continue;
+        // The name first: it rules out nearly every object, and cheaply.
+        if (!o || o->name_ != head || o->destroyRequested_ || !o->activeInHierarchy()) continue;
         if (rootOnly && o->transform_.parent_ != nullptr) continue;
         if (head.size() == name.size()) return o.get();
         Transform* t = o->transform_.Find(name.substr(head.size() + 1));

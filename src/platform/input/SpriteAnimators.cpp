@@ -7,8 +7,7 @@
 namespace pinehunt {
 
 namespace {
-void Show(GameObject& object, Color color, bool pressed, float shade) {
-    Image* image = object.GetComponent<Image>();
+void Show(Image* image, Color color, bool pressed, float shade) {
     if (image == nullptr) return;
     if (pressed) {
         color.r *= shade;
@@ -17,16 +16,34 @@ void Show(GameObject& object, Color color, bool pressed, float shade) {
     }
     image->color = color;
 }
+
+Image* KeptImage(Ref<Image>& kept, GameObject& object) {
+    if (!kept) kept = object.GetComponent<Image>();
+    return kept.get();
+}
+
+// The control on the object or above it: the one found before while it lives and is still
+// above, else the nearest one now.
+template <typename Control>
+Control* KeptControl(Ref<Control>& kept, GameObject& object) {
+    Control* control = kept.get();
+    if (control == nullptr || !object.transform().IsChildOf(control->transform())) {
+        control = object.GetComponentInParent<Control>();
+        kept = control;
+    }
+    return control;
+}
 }  // namespace
 
 void ButtonSpriteAnimator::LateUpdate() {
-    const TouchButton* button = gameObject().GetComponentInParent<TouchButton>();
-    Show(gameObject(), color, button != nullptr && button->isDown(), pressedShade);
+    const TouchButton* button = KeptControl(button_, gameObject());
+    Show(KeptImage(image_, gameObject()), color, button != nullptr && button->isDown(),
+         pressedShade);
 }
 
 void JoystickSpriteAnimator::LateUpdate() {
-    const VirtualStick* stick = gameObject().GetComponentInParent<VirtualStick>();
-    Show(gameObject(), color, stick != nullptr && stick->isDown(), pressedShade);
+    const VirtualStick* stick = KeptControl(stick_, gameObject());
+    Show(KeptImage(image_, gameObject()), color, stick != nullptr && stick->isDown(), pressedShade);
 }
 
 }  // namespace pinehunt

@@ -5,12 +5,19 @@
 // is on it.
 //
 // Each LateUpdate writes `color` (× the shade) to the Image on the same object, so a tint
-// set during a frame shows in that frame. An animator without an Image does nothing.
+// set during a frame shows in that frame. An animator without an Image does nothing. The
+// Image and the control above are looked up once and kept while they live (and the control
+// stays above), so the frame's tint costs no search.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Object.h"
 
 namespace pinehunt {
+
+class Image;
+class TouchButton;
+class VirtualStick;
 
 class ButtonSpriteAnimator : public Component {
   public:
@@ -18,6 +25,10 @@ class ButtonSpriteAnimator : public Component {
     float pressedShade = 0.7f;  // multiplies r, g and b while pressed
 
     void LateUpdate() override;
+
+  private:
+    Ref<TouchButton> button_;
+    Ref<Image> image_;
 };
 
 class JoystickSpriteAnimator : public Component {
@@ -26,6 +37,10 @@ class JoystickSpriteAnimator : public Component {
     float pressedShade = 0.85f;
 
     void LateUpdate() override;
+
+  private:
+    Ref<VirtualStick> stick_;
+    Ref<Image> image_;
 };
 
 }  // namespace pinehunt

@@ -33,28 +33,28 @@ void TouchInput::AddAxisAmount(const std::string& name, float amount) {
     amounts_[name].Add(Time::frameCount(), amount);
 }
 
-bool TouchInput::GetButton(const std::string& name) const {
+bool TouchInput::GetButton(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.held(Time::frameCount());
 }
 
-bool TouchInput::GetButtonDown(const std::string& name) const {
+bool TouchInput::GetButtonDown(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.pressedThisFrame(Time::frameCount());
 }
 
-bool TouchInput::GetButtonUp(const std::string& name) const {
+bool TouchInput::GetButtonUp(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.releasedThisFrame(Time::frameCount());
 }
 
-float TouchInput::GetAxis(const std::string& name) const {
+float TouchInput::GetAxis(std::string_view name) const {
     if (auto s = sticks_.find(name); s != sticks_.end()) return s->second;
     auto it = amounts_.find(name);
     return it != amounts_.end() ? it->second.Read(Time::frameCount()) : 0.0f;
 }
 
-bool TouchInput::IsDown(const std::string& name) const {
+bool TouchInput::IsDown(std::string_view name) const {
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.down();
 }

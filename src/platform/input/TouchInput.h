@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/MathUtil.h"
 #include "platform/input/ControlState.h"
@@ -42,14 +43,14 @@ class TouchInput {
     // Adds to an axis of amounts (look, scroll) for the next frame.
     void AddAxisAmount(const std::string& name, float amount);
 
-    // --- read by the game ----------------------------------------------------------------
-    bool GetButton(const std::string& name) const;
-    bool GetButtonDown(const std::string& name) const;
-    bool GetButtonUp(const std::string& name) const;
+    // --- read by the game (by view, so a constant name costs no copy) --------------------
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
     // A stick axis when one has that name, else the amounts of the previous frame.
-    float GetAxis(const std::string& name) const;
+    float GetAxis(std::string_view name) const;
     // Whether a finger is on the button now (colours; not for game rules).
-    bool IsDown(const std::string& name) const;
+    bool IsDown(std::string_view name) const;
 
   private:
     std::map<std::string, ButtonState, std::less<>> buttons_;

@@ -6,14 +6,28 @@
 namespace pinehunt {
 
 namespace {
-GameObject* FindControl(const std::string& name) {
-    return CurrentWorld().Find(name);
-}
-
 // Where a finger lands on the control: its rectangle's centre in screen pixels is not
 // needed by the controls, which read offsets from the press point.
 constexpr Vector2 kPressPoint{500, 300};
 }  // namespace
+
+GameObject* TouchScript::FindControl(const std::string& name) {
+    auto it = found_.find(name);
+    if (it != found_.end()) {
+        GameObject* kept = it->second.get();
+        if (kept != nullptr && !kept->destroyRequested() && kept->activeInHierarchy() &&
+            kept->name() == name) {
+            return kept;
+        }
+    }
+    GameObject* object = CurrentWorld().Find(name);
+    if (object == nullptr) {
+        if (it != found_.end()) found_.erase(it);
+        return nullptr;
+    }
+    found_[name] = object;
+    return object;
+}
 
 bool TouchScript::Tap(const std::string& control) {
     GameObject* object = FindControl(control);

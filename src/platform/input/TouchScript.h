@@ -6,13 +6,17 @@
 //
 // Holding a control keeps its gesture open until released (or until the script is
 // destroyed, which lifts every finger). Controls are found by object name in the current
-// world; a name that is not there makes the call return false.
+// world; a name that is not there makes the call return false. A control once found is
+// kept while it lives, stays active and keeps its name (control names are unique on a
+// screen), so a script driving the controls every frame does not search the world each
+// time.
 
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/ui/PointerEvents.h"
 
 namespace pinehunt {
@@ -33,7 +37,10 @@ class TouchScript {
     void ReleaseAll() { held_.clear(); }
 
   private:
+    GameObject* FindControl(const std::string& name);
+
     std::map<std::string, std::unique_ptr<PointerGesture>> held_;
+    std::map<std::string, Ref<GameObject>, std::less<>> found_;
     int nextPointerId_ = 1;
 };
 

@@ -21,6 +21,9 @@ struct NavWorld::Impl {
     // points of full detail (storage kept between looks).
     float detailDue = 0;
     std::vector<Vector3> detailCentres;
+    // Storage for a corridor's corners when the remaining distance needs them all (kept, so
+    // an agent asking every frame costs no allocation).
+    mutable std::vector<float> cornerScratch;
 
     ~Impl() { Release(); }
     void Release();

@@ -193,7 +193,8 @@ float NavWorld::Impl::Remaining(const NavAgent& agent) const {
         return total;
     }
     // The end lies beyond the corners the crowd keeps: walk the whole corridor.
-    std::vector<float> corners(static_cast<size_t>(kMaxCorners) * 3);
+    std::vector<float>& corners = cornerScratch;
+    corners.resize(static_cast<size_t>(kMaxCorners) * 3);
     int n = 0;
     query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
                             ag->corridor.getPathCount(), corners.data(), nullptr, nullptr, &n,

@@ -4,7 +4,7 @@
 
 namespace pinehunt {
 
-void LinkDirection::Send(Bytes packet, bool reliable, double now) {
+void LinkDirection::Send(const Bytes& packet, bool reliable, double now) {
     if (packet.empty()) return;
     ++stats_.packetsSent;
     stats_.bytesSent += packet.size();
@@ -25,12 +25,23 @@ void LinkDirection::Send(Bytes packet, bool reliable, double now) {
     // In order per sender: a packet never overtakes the one before it.
     const double due = std::max(now + delay, lastDue_);
     lastDue_ = due;
-    queue_.push_back(InFlight{due, std::move(packet)});
+    Bytes copy;
+    if (!spare_.empty()) {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    copy.assign(packet.begin(), packet.end());
+    queue_.push_back(InFlight{due, std::move(copy)});
 }
 
 bool LinkDirection::Receive(double now, Bytes& out) {
     if (queue_.empty() || queue_.front().due > now + 1e-12) return false;
-    out = std::move(queue_.front().data);
+    Bytes& data = queue_.front().data;
+    out.swap(data);
+    if (data.capacity() > 0) {
+        data.clear();
+        spare_.push_back(std::move(data));
+    }
     queue_.pop_front();
     return true;
 }

@@ -7,9 +7,10 @@
 // generator seeded by the service's seed and the connection number.
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "platform/engine/Random.h"
+#include "platform/engine/RingQueue.h"
 #include "platform/net/NetTypes.h"
 #include "platform/net/Value.h"
 
@@ -34,9 +35,13 @@ class LinkDirection {
   public:
     explicit LinkDirection(uint64_t seed) : random_(seed) {}
 
-    // Queues a packet sent at `now` (service time).
-    void Send(Bytes packet, bool reliable, double now);
-    // Takes the next packet due at `now`, if any.
+    // Queues a copy of a packet sent at `now` (service time). The sender keeps its buffer
+    // (and its storage, for the next packet).
+    void Send(const Bytes& packet, bool reliable, double now);
+    // Takes the next packet due at `now`, if any, into `out`; the buffer `out` held is
+    // kept for a later packet. A receiver that hands in buffers it is done with, and a
+    // sender that keeps its own, leave the link nothing to allocate once buffers have
+    // grown to the packets' size.
     bool Receive(double now, Bytes& out);
     bool empty() const { return queue_.empty(); }
 
@@ -49,7 +54,8 @@ class LinkDirection {
         Bytes data;
     };
     Random random_;
-    std::deque<InFlight> queue_;
+    RingQueue<InFlight> queue_;
+    std::vector<Bytes> spare_;  // emptied buffers, storage kept
     double lastDue_ = 0;
     LinkStats stats_;
 };

@@ -145,9 +145,17 @@ void NetworkClient::DropIncoming() {
     incomingOffset_ = 0;
     ++epoch_;
     if (!delivering_) {
-        incoming_.clear();
+        RecycleIncoming();
         incomingFront_ = 0;
     }
+}
+
+void NetworkClient::RecycleIncoming() {
+    for (Bytes& packet : incoming_) {
+        packet.clear();
+        spareIncoming_.push_back(std::move(packet));
+    }
+    incoming_.clear();
 }
 
 void NetworkClient::FinishDisconnect(DisconnectCause cause) {
@@ -239,15 +247,23 @@ void NetworkClient::OnFrameBegin() {
 
 void NetworkClient::ReceivePackets() {
     if (incomingFront_ > 0 && incomingFront_ >= incoming_.size()) {
-        incoming_.clear();
+        RecycleIncoming();
         incomingFront_ = 0;
     }
-    Bytes packet;
-    while (conn_->down.Receive(conn_->serviceTime, packet)) {
+    for (;;) {
+        // A spare buffer goes to the link in exchange for the packet.
+        Bytes packet;
+        if (!spareIncoming_.empty()) {
+            packet = std::move(spareIncoming_.back());
+            spareIncoming_.pop_back();
+        }
+        if (!conn_->down.Receive(conn_->serviceTime, packet)) {
+            if (packet.capacity() > 0) spareIncoming_.push_back(std::move(packet));
+            break;
+        }
         bytesReceived_ += packet.size();
         lastReceivedAt_ = localTime();
         incoming_.push_back(std::move(packet));
-        packet = Bytes();
     }
 }
 
@@ -256,7 +272,7 @@ void NetworkClient::DeliverMessages() {
     DeliverPending();
     delivering_ = false;
     if (incomingFront_ >= incoming_.size()) {
-        incoming_.clear();
+        RecycleIncoming();
         incomingFront_ = 0;
         incomingOffset_ = 0;
     }
@@ -435,11 +451,11 @@ void NetworkClient::KeepAlive() {
 void NetworkClient::SendQueued() {
     if (!conn_) return;
     if (!reliableOut_.empty()) {
-        conn_->up.Send(std::move(reliableOut_), true, conn_->serviceTime);
+        conn_->up.Send(reliableOut_, true, conn_->serviceTime);
         reliableOut_.clear();
     }
     if (!unreliableOut_.empty()) {
-        conn_->up.Send(std::move(unreliableOut_), false, conn_->serviceTime);
+        conn_->up.Send(unreliableOut_, false, conn_->serviceTime);
         unreliableOut_.clear();
     }
 }

@@ -329,6 +329,9 @@ class NetworkClient : public DeviceService {
     // Incoming packets not yet fully delivered; `incomingOffset_` is the read position in
     // the first. `epoch_` changes when a disconnect or a room change drops them.
     std::vector<Bytes> incoming_;
+    // Buffers of delivered packets, handed back to the link for the next ones.
+    std::vector<Bytes> spareIncoming_;
+    void RecycleIncoming();
     size_t incomingFront_ = 0;
     size_t incomingOffset_ = 0;
     uint64_t epoch_ = 0;

@@ -70,7 +70,7 @@ void RoomService::Step(double now) {
 }
 
 void RoomService::ReadPeer(Peer& peer) {
-    Bytes packet;
+    Bytes& packet = readScratch_;  // its storage goes back to the link at the next packet
     while (!peer.closing && peer.conn->up.Receive(now_, packet)) {
         peer.lastHeard = now_;
         const CodecError framing =
@@ -326,11 +326,11 @@ void RoomService::SendLobbyUpdates() {
 
 void RoomService::Flush(Peer& peer) {
     if (!peer.reliable.empty()) {
-        peer.conn->down.Send(std::move(peer.reliable), true, now_);
+        peer.conn->down.Send(peer.reliable, true, now_);
         peer.reliable.clear();
     }
     if (!peer.unreliable.empty()) {
-        peer.conn->down.Send(std::move(peer.unreliable), false, now_);
+        peer.conn->down.Send(peer.unreliable, false, now_);
         peer.unreliable.clear();
     }
 }

@@ -214,6 +214,7 @@ class RoomService {
     };
     std::vector<RemovedListing> removedListings_;
     Bytes scratch_;
+    Bytes readScratch_;  // the packet being read from a peer
 };
 
 }  // namespace pinehunt

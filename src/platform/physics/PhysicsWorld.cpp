@@ -116,6 +116,7 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     const uint64_t version = t.worldVersion();
     if (!force && body.shape && body.object.getBroadphaseHandle() != nullptr &&
         version == body.syncedVersion) {
+        impl_->KeepAwake(body);
         return;
     }
     body.syncedVersion = version;
@@ -146,7 +147,10 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
         impl_->AddObject(collider);
         return;
     }
-    if (!force && pose == body.lastPose) return;
+    if (!force && pose == body.lastPose) {
+        impl_->KeepAwake(body);
+        return;
+    }
     body.object.setWorldTransform(pose);
     body.lastPose = pose;
     body.object.setUserIndex3(impl_->ChangeStep());
@@ -210,6 +214,13 @@ void PhysicsWorld::Impl::RemoveObject(Collider& collider) {
         sceneryChangeStep = ChangeStep();
     }
     body.in = nullptr;
+}
+
+void PhysicsWorld::Impl::KeepAwake(Collider::Body& body) {
+    if (body.in != &world) return;
+    auto* proxy = static_cast<btDbvtProxy*>(body.object.getBroadphaseHandle());
+    if (proxy == nullptr || proxy->stage == broadphase.m_stageCurrent) return;
+    broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
 }
 
 void PhysicsWorld::Impl::TrackMoving(Collider& collider) {

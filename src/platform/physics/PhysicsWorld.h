@@ -48,6 +48,12 @@ class PhysicsWorld final : public DeviceService {
                                        float maxDistance = kMaxQueryDistance,
                                        LayerMask mask = LayerMask::All(),
                                        QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // The hit RaycastAll would list first among the colliders that are not on `ignored`
+    // or below it (every collider when it is null): the same hit, found without listing
+    // the others. What lies beyond the nearest hit so far is never tested.
+    std::optional<RaycastHit> RaycastExcept(Vector3 origin, Vector3 direction, float maxDistance,
+                                            LayerMask mask, const GameObject* ignored,
+                                            QueryTriggers triggers = QueryTriggers::Ignore) const;
     // A sphere swept along the ray: the first collider it touches. Colliders the sphere
     // already overlaps at the origin are not reported.
     std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
@@ -99,6 +105,11 @@ inline std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                           LayerMask mask = LayerMask::All(),
                                           QueryTriggers triggers = QueryTriggers::Ignore) {
     return World().RaycastAll(origin, direction, maxDistance, mask, triggers);
+}
+inline std::optional<RaycastHit> RaycastExcept(Vector3 origin, Vector3 direction, float maxDistance,
+                                               LayerMask mask, const GameObject* ignored,
+                                               QueryTriggers triggers = QueryTriggers::Ignore) {
+    return World().RaycastExcept(origin, direction, maxDistance, mask, ignored, triggers);
 }
 inline std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
                                             float maxDistance = kMaxQueryDistance,

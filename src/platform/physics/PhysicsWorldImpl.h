@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/ColliderBody.h"
@@ -89,6 +90,8 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> exits;
     std::vector<PairKey> enters;
     btNodeStack sceneryStack;
+    // The nodes a pruned ray walk (RaycastExcept) has still to visit.
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack;
     // Terrains in the world: rays test them with their own height-grid walk, which is much
     // cheaper than Bullet's triangle callbacks; Bullet still serves casts and overlaps.
     struct Terrain {
@@ -118,6 +121,11 @@ struct PhysicsWorld::Impl {
     void FindCandidates();
     void RemoveObject(Collider& collider);
     void TrackMoving(Collider& collider);
+    // Tells the broadphase that a moving collider which stands still this step is where it
+    // was. Left alone, the broadphase moves such a leaf into its tree of resting leaves
+    // after two steps and back at its next move, allocating tree nodes both ways; told, it
+    // keeps the leaf where it is and finds the same pairs.
+    void KeepAwake(Collider::Body& body);
     void UntrackMoving(Collider& collider);
     // Both worlds, scenery first, for the queries.
     template <typename Query>

@@ -135,14 +135,19 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
-// The nearest terrain hit along the ray, if any.
+bool OnOrBelow(const btCollisionObject* object, const GameObject* ignored) {
+    return ignored != nullptr &&
+           ColliderOf(object)->gameObject().transform().IsChildOf(ignored->transform());
+}
+
+// The nearest terrain hit along the ray, if any (terrains on `ignored` or below it left out).
 template <typename Terrains>
 std::optional<RaycastHit> TerrainRay(const Terrains& terrains, const QueryRay& ray, LayerMask mask,
-                                     QueryTriggers triggers) {
+                                     QueryTriggers triggers, const GameObject* ignored = nullptr) {
     std::optional<RaycastHit> best;
     for (const auto& [t, o] : terrains) {
         const btCollisionObject& object = *o;
-        if (!Accepts(&object, mask, triggers)) continue;
+        if (!Accepts(&object, mask, triggers) || OnOrBelow(&object, ignored)) continue;
         const Vector3 shift = FromBullet(object.getWorldTransform().getOrigin()) - t->GridCentre();
         float distance = 0;
         Vector3 normal(0);
@@ -155,7 +160,136 @@ std::optional<RaycastHit> TerrainRay(const Terrains& terrains, const QueryRay& r
     return best;
 }
 
+// The hit of one Bullet object as RaycastAll's callback keeps it: the first result, or a
+// nearer one (a convex shape reports once). The closest fraction stays 1, as there, so
+// the shape is tested exactly as RaycastAll tests it.
+struct OneObjectRay final : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!found || r.m_hitFraction < fraction) {
+            fraction = r.m_hitFraction;
+            normal = n;
+        }
+        found = true;
+        return m_closestHitFraction;
+    }
+    bool found = false;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+};
+
+// Where the ray enters the box, as a distance along it; nothing when it misses the box
+// within [0, limit].
+std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, const QueryRay& ray,
+                                   float limit) {
+    float enter = 0;
+    float leave = limit;
+    for (int i = 0; i < 3; ++i) {
+        const float o = ray.origin[i];
+        const float d = ray.direction[i];
+        if (std::abs(d) < 1e-12f) {
+            if (o < min[i] || o > max[i]) return std::nullopt;
+            continue;
+        }
+        float t0 = (min[i] - o) / d;
+        float t1 = (max[i] - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return std::nullopt;
+    }
+    return enter;
+}
+
+// Slack on the pruning: a hit lies inside its collider's box, but the box test and the
+// shape test round differently, so a box a little beyond the nearest hit is still tested.
+constexpr float kPruneSlack = 0.05f;
+
 }  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 direction,
+                                                      float maxDistance, LayerMask mask,
+                                                      const GameObject* ignored,
+                                                      QueryTriggers triggers) const {
+    const auto ray = MakeRay(origin, direction, maxDistance);
+    if (!ray) return std::nullopt;
+    // The order RaycastAll sorts by: distance, then collider id.
+    struct Best {
+        const btCollisionObject* object = nullptr;
+        float distance = 0;
+        btVector3 normal{0, 0, 0};
+        uint64_t id = 0;
+    };
+    std::optional<RaycastHit> ground = TerrainRay(impl_->terrains, *ray, mask, triggers, ignored);
+    std::optional<Best> best;
+    const auto Nearer = [&](float distance, uint64_t id) {
+        return !best && !ground ? true
+               : best ? (distance != best->distance ? distance < best->distance : id < best->id)
+                      : (distance != ground->distance ? distance < ground->distance
+                                                      : id < ground->collider->id());
+    };
+    const auto Limit = [&] {
+        const float nearest = best ? best->distance : ground ? ground->distance : ray->length;
+        return std::min(ray->length, nearest + kPruneSlack);
+    };
+    const btTransform from(btMatrix3x3::getIdentity(), ray->from());
+    const btTransform to(btMatrix3x3::getIdentity(), ray->to());
+    // Each node waits with the distance at which the ray enters its box, tested again
+    // against the nearest hit when its turn comes.
+    std::vector<std::pair<const btDbvtNode*, float>>& stack = impl_->rayStack;
+    const auto Entry = [&](const btDbvtNode* n, float limit) {
+        return EntryDistance(n->volume.Mins(), n->volume.Maxs(), *ray, limit);
+    };
+    const auto Walk = [&](const btDbvt& tree) {
+        if (tree.m_root == nullptr) return;
+        stack.clear();
+        if (const auto e = Entry(tree.m_root, Limit())) stack.emplace_back(tree.m_root, *e);
+        while (!stack.empty()) {
+            const auto [node, entry] = stack.back();
+            stack.pop_back();
+            const float limit = Limit();
+            if (entry > limit) continue;
+            if (node->isinternal()) {
+                // The nearer child last, so it is walked first and prunes the other.
+                const btDbvtNode* a = node->childs[0];
+                const btDbvtNode* b = node->childs[1];
+                auto ea = Entry(a, limit);
+                auto eb = Entry(b, limit);
+                if (ea && eb && *eb < *ea) {
+                    std::swap(a, b);
+                    std::swap(ea, eb);
+                }
+                if (eb) stack.emplace_back(b, *eb);
+                if (ea) stack.emplace_back(a, *ea);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
+            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, *ray, limit)) continue;
+            OneObjectRay cb;
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb);
+            if (!cb.found) continue;
+            const float distance = cb.fraction * ray->length;
+            const uint64_t id = ColliderOf(object)->id();
+            if (Nearer(distance, id)) best = Best{object, distance, cb.normal, id};
+        }
+    };
+    // Both sets of each broadphase: the ones it moves leaves between.
+    for (const btDbvtBroadphase* broadphase : {&impl_->sceneryBroadphase, &impl_->broadphase}) {
+        Walk(broadphase->m_sets[0]);
+        Walk(broadphase->m_sets[1]);
+    }
+    if (!best) return ground;
+    return MakeHit(best->object, ray->origin + ray->direction * best->distance,
+                   FromBullet(best->normal), best->distance);
+}
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, LayerMask mask,

@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +25,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RingQueue.h"
 #include "platform/engine/media/AnimatorController.h"
 
 namespace pinehunt {
@@ -110,7 +110,7 @@ class Animator : public Component {
     Vector3 lookAtPosition() const { return lookAtPosition_; }
 
     // The most recent changes, oldest first (at most historyLimit are kept).
-    const std::deque<AnimatorChange>& history() const { return history_; }
+    const RingQueue<AnimatorChange>& history() const { return history_; }
     void ClearHistory() { history_.clear(); }
     size_t historyLimit = 256;
 
@@ -145,7 +145,7 @@ class Animator : public Component {
     std::string state_;
     float stateTime_ = 0;  // seconds in the current state
     uint64_t revision_ = 0;
-    std::deque<AnimatorChange> history_;
+    RingQueue<AnimatorChange> history_;
     std::array<IKGoal, 4> ik_{};
     float lookAtWeight_ = 0;
     Vector3 lookAtPosition_{0, 0, 0};

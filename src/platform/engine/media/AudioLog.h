@@ -3,11 +3,11 @@
 // Headless: nothing is heard; this is what tests and match reports read.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/RingQueue.h"
 
 namespace pinehunt {
 
@@ -32,7 +32,7 @@ class AudioHistory {
   public:
     explicit AudioHistory(size_t limit = 64) : limit_(limit) {}
     void Add(AudioRecord record);
-    const std::deque<AudioRecord>& records() const { return records_; }
+    const RingQueue<AudioRecord>& records() const { return records_; }
     int64_t total() const { return total_; }
     // Records of `action` (and of `clip` when given) among those kept.
     int Count(AudioAction action, const std::string& clip = "") const;
@@ -40,7 +40,7 @@ class AudioHistory {
     void setLimit(size_t limit);
 
   private:
-    std::deque<AudioRecord> records_;
+    RingQueue<AudioRecord> records_;
     size_t limit_;
     int64_t total_ = 0;
 };

@@ -18,8 +18,10 @@ Canvas* Canvas::Enclosing(const GameObject& object) {
 
 bool Canvas::IsShown(const GameObject& object) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        for (const Canvas* c : t->gameObject().GetComponents<Canvas>()) {
-            if (!c->enabled()) return false;
+        // Components read in place: this runs for every touch and every drawn widget.
+        for (const auto& component : t->gameObject().components()) {
+            const auto* c = dynamic_cast<const Canvas*>(component.get());
+            if (c != nullptr && !c->enabled()) return false;
         }
     }
     return true;

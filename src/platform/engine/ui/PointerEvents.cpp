@@ -11,21 +11,51 @@ namespace pinehunt {
 namespace {
 
 template <typename Handler>
-std::vector<Ref<Component>> HandlersOn(const GameObject& object) {
-    std::vector<Ref<Component>> out;
+bool HasHandler(const GameObject& object) {
     for (const auto& c : object.components()) {
-        if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) {
-            out.emplace_back(c.get());
+        if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// The live handlers of an object as they stand when an event begins. Most objects have one
+// or two, which are kept in place; a gesture every frame then costs no allocation.
+class HandlerList {
+  public:
+    void Add(Component* c) {
+        if (count_ < kInPlace) {
+            inPlace_[count_++] = c;
+        } else {
+            more_.emplace_back(c);
         }
     }
-    return out;
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (size_t i = 0; i < count_; ++i)
+            visit(inPlace_[i]);
+        for (const Ref<Component>& ref : more_)
+            visit(ref);
+    }
+
+  private:
+    static constexpr size_t kInPlace = 4;
+    Ref<Component> inPlace_[kInPlace];
+    size_t count_ = 0;
+    std::vector<Ref<Component>> more_;
+};
+
+template <typename Handler>
+void CollectHandlers(const GameObject& object, HandlerList& out) {
+    for (const auto& c : object.components()) {
+        if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) out.Add(c.get());
+    }
 }
 
 // The nearest object from `from` upwards with a live handler of the kind.
 template <typename Handler>
 GameObject* NearestHandlerObject(GameObject& from) {
     for (Transform* t = &from.transform(); t != nullptr; t = t->parent()) {
-        if (!HandlersOn<Handler>(t->gameObject()).empty()) return &t->gameObject();
+        if (HasHandler<Handler>(t->gameObject())) return &t->gameObject();
     }
     return nullptr;
 }
@@ -35,11 +65,13 @@ GameObject* NearestHandlerObject(GameObject& from) {
 template <typename Handler, typename Call>
 void Deliver(GameObject* object, Call call) {
     if (object == nullptr) return;
-    for (const Ref<Component>& ref : HandlersOn<Handler>(*object)) {
+    HandlerList handlers;
+    CollectHandlers<Handler>(*object, handlers);
+    handlers.ForEach([&](const Ref<Component>& ref) {
         Component* c = ref.get();
-        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        if (c == nullptr || !c->isActiveAndEnabled()) return;
         call(*dynamic_cast<Handler*>(c));
-    }
+    });
 }
 
 }  // namespace

@@ -17,13 +17,7 @@ bool TaggedOnObjectOrRoot(const RaycastHit& hit, std::string_view tag) {
 std::optional<RaycastHit> NearestHitExcept(Vector3 origin, Vector3 direction, float range,
                                            LayerMask mask, const GameObject* ignored) {
     if (!(range > 0) || Math::Magnitude(direction) == 0) return std::nullopt;
-    for (RaycastHit& hit : Physics::RaycastAll(origin, direction, range, mask)) {
-        if (!hit.gameObject) continue;
-        if (ignored != nullptr && hit.gameObject->transform().IsChildOf(ignored->transform()))
-            continue;
-        return std::move(hit);
-    }
-    return std::nullopt;
+    return Physics::RaycastExcept(origin, direction, range, mask, ignored);
 }
 
 ShotResult FireShot(const ShotRequest& request) {
