@@ -8,6 +8,7 @@
 #include "content/LoadoutMatchBinding.h"
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
+#include "content/TutorialContent.h"
 #include "content/UiWidgets.h"
 #include "match/GameManager.h"
 #include "match/PowerButton.h"
@@ -377,6 +378,7 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     }
     // The manager wakes with the scene's build, after its notification texts are set.
     WireMatchNotifications(BuildMatchManager(world, options), hud);
+    BuildTutorial(world, hud);  // a new player's lesson: only before the tutorial is complete
     // Weapons dressed as the menu left them, and other hunters' camouflages shown.
     if (options.loadout) BindLoadoutToMatch(world);
 }
