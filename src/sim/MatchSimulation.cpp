@@ -101,6 +101,7 @@ struct MatchSimulation::Phone {
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
     if (options_.singlePlayer) options_.players = 1;
+    if (options_.fresh) options_.dataDir.clear();  // a new install; saved phones stay as they are
     DeviceRunner::Options runnerOptions;
     runnerOptions.seed = options_.seed;
     runnerOptions.dataDir = options_.dataDir;
@@ -157,7 +158,7 @@ void MatchSimulation::AddPhone(int index) {
         BuildSummaryPanel(world);
         BuildLoadoutPanels(world, SharedLoadoutContent());
     });
-    Constants::IsGameplayTutorialComplete(true);
+    Constants::IsGameplayTutorialComplete(!options_.fresh);
     Constants::PlayedGameOnce(true);
     phone->summary.coinsAtStart = Constants::Coins();
     // Each entry is printed when it happens, with its reason, and summed by reason.
@@ -285,6 +286,10 @@ bool MatchSimulation::Start() {
             zr_GameData::Install(std::make_shared<zr_GameData>(*settings.data));
     }
     if (!PassSplash()) return false;
+    if (options_.fresh && !tutorialsPlayed_) {
+        if (!PlayTutorials()) return false;
+        tutorialsPlayed_ = true;
+    }
     for (size_t i = 0; i < phones_.size(); ++i) {
         if (!JoinMatch(i)) return false;
     }

@@ -41,6 +41,16 @@ TEST(CommandLine, MatchesInARow) {
     EXPECT_EQ(ParseCommandLine({"--matches", "20"}).options.matches, 20);
 }
 
+TEST(CommandLine, FreshPhones) {
+    EXPECT_FALSE(ParseCommandLine({}).options.fresh);
+    const auto f = ParseCommandLine({"simulate", "--fresh", "--players", "4"});
+    ASSERT_EQ(f.error, "");
+    EXPECT_TRUE(f.options.fresh);
+    EXPECT_EQ(f.options.players, 4);
+    EXPECT_EQ(ParseCommandLine({"balance", "--fresh"}).error,
+              "--fresh belongs to the simulate command");
+}
+
 struct BadArgs {
     std::vector<std::string> args;
     const char* errorFragment;

@@ -54,6 +54,8 @@ std::string UsageText() {
            "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
            "  --data-dir DIR      where each phone keeps its store (default: user data home)\n"
            "  --replay FILE       also write a replay page of the (last) match (HTML)\n"
+           "  --fresh             every phone a new install (store in memory): each plays\n"
+           "                      the tutorial hunt first, then the match\n"
            "balance options (and --players, --minutes, --seed as above):\n"
            "  --matches N         matches per mode, 1 to 100000 (default 20); seeds S..S+N-1\n"
            "  --mode M            coop, single or coop,single to compare them (default coop)\n"
@@ -83,11 +85,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.command = "help";
             continue;
         }
-        const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
-                                a == "--matches" || a == "--seed" || a == "--latency" ||
-                                a == "--jitter" || a == "--loss" || a == "--json" ||
-                                a == "--data-dir" || a == "--replay" || a == "--jobs" ||
-                                a == "--out";
+        if (a == "--fresh") {
+            o.fresh = true;
+            continue;
+        }
+        const bool takesValue =
+            a == "--players" || a == "--mode" || a == "--minutes" || a == "--matches" ||
+            a == "--seed" || a == "--latency" || a == "--jitter" || a == "--loss" ||
+            a == "--json" || a == "--data-dir" || a == "--replay" || a == "--jobs" || a == "--out";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -162,6 +167,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.replayFile = v;
         }
     }
+    if (o.fresh && o.command == "balance") return fail("--fresh belongs to the simulate command");
     if (o.command != "balance" && (o.jobs != 0 || o.outDir != "balance")) {
         return fail("--jobs and --out belong to the balance command");
     }

@@ -60,6 +60,7 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     SimulationOptions sim;
     sim.players = options.players;
     sim.singlePlayer = options.mode == SimulationMode::Single;
+    sim.fresh = options.fresh;
     sim.minutes = options.minutes;
     sim.seed = options.seed;
     sim.latencyMs = options.latencyMs;
