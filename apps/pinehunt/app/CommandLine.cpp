@@ -89,10 +89,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.fresh = true;
             continue;
         }
-        const bool takesValue =
-            a == "--players" || a == "--mode" || a == "--minutes" || a == "--matches" ||
-            a == "--seed" || a == "--latency" || a == "--jitter" || a == "--loss" ||
-            a == "--json" || a == "--data-dir" || a == "--replay" || a == "--jobs" || a == "--out";
+        const bool takesValue = a == "--players" || a == "--mode" || a == "--minutes" ||
+                                a == "--matches" || a == "--seed" || a == "--latency" ||
+                                a == "--jitter" || a == "--loss" || a == "--json" ||
+                                a == "--data-dir" || a == "--replay" || a == "--jobs" ||
+                                a == "--out";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];

@@ -22,15 +22,16 @@ struct CommandLineOptions {
     int latencyMs = 0;
     int jitterMs = 0;
     double lossPercent = 0;
-    std::optional<std::filesystem::path> jsonFile;    // "-" writes to standard output
-    std::filesystem::path dataDir;                    // default: under the user's data home
+    std::optional<std::filesystem::path> jsonFile;  // "-" writes to standard output
+    std::filesystem::path dataDir;                  // default: under the user's data home
     std::optional<std::filesystem::path> replayFile;  // the match's replay page (HTML)
-    bool fresh = false;  // simulate: new installs that play the tutorial hunt first
     // balance: the modes to compare ("coop", "single"), threads (0: every core), where the
     // report goes.
     std::vector<std::string> modes{"coop"};
     int jobs = 0;
     std::filesystem::path outDir = "balance";
+    // simulate: new installs that play the tutorial hunt first
+    bool fresh = false;
 };
 
 struct ParsedCommandLine {
