@@ -17,7 +17,8 @@ void HunterControls::Update() {
     const TouchInput& input = TouchInput::Current();
 
     const Vector2 move{input.GetAxis(InputAxes::kHorizontal), input.GetAxis(InputAxes::kVertical)};
-    if (BodyWalker* w = walker.get()) w->SetMoveInput(move, glm::length(move) > runThreshold);
+    const bool run = glm::length(move) > runThreshold || input.GetButton(kRun);
+    if (BodyWalker* w = walker.get()) w->SetMoveInput(move, run);
     if (input.GetButtonDown(kJump)) {
         if (BodyWalker* w = walker.get()) w->Jump();
     }

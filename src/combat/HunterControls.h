@@ -2,7 +2,7 @@
 // The local hunter's body played from the touch-input layer, as the player's thumbs do:
 // each frame
 //   - the move stick ("Horizontal", "Vertical") walks the body (a push beyond
-//     `runThreshold` runs);
+//     `runThreshold`, or the stick pushed while "Run" is held, runs);
 //   - the look axes turn the view through the look component (not while the camera orbits
 //     freely in third person: then the look input turns the orbit);
 //   - "Fire" held fires the weapon in hand (the kit keeps the rate of fire); "Reload",
@@ -29,6 +29,7 @@ class HunterControls : public Component {
     static constexpr const char* kFire = "Fire";
     static constexpr const char* kReload = "Reload";
     static constexpr const char* kJump = "Jump";
+    static constexpr const char* kRun = "Run";
     static constexpr const char* kSwitchWeapon = "SwitchWeapon";
     static constexpr const char* kZoom = "Zoom";
 

@@ -98,7 +98,7 @@ void WeaponPickup::PickUpItem() {
     MakeRoom(*set, *taken, *given);
     Arm(*set, *taken);
     PickupTally::CountWeapon();
-    if (Constants::PlayTutorialHuntOnline()) ReportTutorialStep(0, kTutorialStep);
+    if (Constants::PlayTutorialHuntOnline()) ReportWeaponPickedUp();
 }
 
 void WeaponPickup::RemovePickup(WeaponSet& set, Weapon& given) {

@@ -5,12 +5,13 @@
 
 #include "content/ControlsContent.h"
 #include "content/ForestMap.h"
-#include "content/LobbyListsContent.h"
 #include "content/LoadoutMatchBinding.h"
+#include "content/LobbyListsContent.h"
 #include "content/MatchContent.h"
 #include "content/MatchTemplates.h"
 #include "content/PickupContent.h"
 #include "content/ShopContent.h"
+#include "content/TutorialContent.h"
 #include "content/UiWidgets.h"
 #include "match/GameManager.h"
 #include "match/PowerButton.h"
@@ -385,6 +386,7 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     // The pop-in notifications, the chat and the voice switches.
     BuildMatchLobbyParts(world, hud, manager.noticificationHeading,
                          manager.noticificationDecription);
+    BuildTutorial(world, hud);  // a new player's lesson: only before the tutorial is complete
     // Weapons dressed as the menu left them, and other hunters' camouflages shown.
     if (options.loadout) BindLoadoutToMatch(world);
     AddPickupsToMatch(world, hud);  // map weapons and ammunition boxes, the ammunition counter

@@ -13,4 +13,9 @@ void ReportTutorialStep(float delay, int step) {
     gameplayTutorialPort.Get().NextTutorial(delay, step);
 }
 
+void ReportWeaponPickedUp() {
+    if (!TutorialHuntRuns()) return;
+    gameplayTutorialPort.Get().WeaponPickedUp();
+}
+
 }  // namespace pinehunt

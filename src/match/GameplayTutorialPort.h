@@ -18,11 +18,14 @@ class GameplayTutorialPort {
     virtual ~GameplayTutorialPort() = default;
     // The tutorial moves on to `step` after `delay` seconds.
     virtual void NextTutorial(float delay, int step) = 0;
+    // A weapon was taken from a weapon pickup (the lesson's weapon step, 11, no delay).
+    virtual void WeaponPickedUp() = 0;
 };
 
 class NullGameplayTutorialPort final : public GameplayTutorialPort {
   public:
     void NextTutorial(float, int) override {}
+    void WeaponPickedUp() override {}
 };
 
 inline const Port<GameplayTutorialPort, NullGameplayTutorialPort> gameplayTutorialPort{
@@ -32,5 +35,7 @@ inline const Port<GameplayTutorialPort, NullGameplayTutorialPort> gameplayTutori
 bool TutorialHuntRuns();
 // Reports `step` to the tutorial after `delay` seconds when the tutorial hunt runs.
 void ReportTutorialStep(float delay, int step);
+// Reports a weapon taken from a weapon pickup when the tutorial hunt runs.
+void ReportWeaponPickedUp();
 
 }  // namespace pinehunt

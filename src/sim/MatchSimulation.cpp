@@ -100,6 +100,7 @@ MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move
         options_.singlePlayer = true;
         options_.players = 1;
     }
+    if (options_.fresh) options_.dataDir.clear();  // a new install; saved phones stay as they are
     DeviceRunner::Options runnerOptions;
     runnerOptions.seed = options_.seed;
     runnerOptions.dataDir = options_.dataDir;
@@ -152,7 +153,7 @@ void MatchSimulation::AddPhone(int index) {
     RegisterGameContent(d);
     RegisterSplashScene(d);
     RegisterMenuScene(d);
-    Constants::IsGameplayTutorialComplete(true);
+    Constants::IsGameplayTutorialComplete(!options_.fresh);
     Constants::PlayedGameOnce(true);
     phone->summary.coinsAtStart = Constants::Coins();
     // Each entry is printed when it happens, with its reason, and summed by reason.
@@ -283,6 +284,10 @@ bool MatchSimulation::Start() {
             zr_GameData::Install(std::make_shared<zr_GameData>(*settings.data));
     }
     if (!PassSplash()) return false;
+    if (options_.fresh && !tutorialsPlayed_) {
+        if (!PlayTutorials()) return false;
+        tutorialsPlayed_ = true;
+    }
     error_.clear();
     bool anyInMatch = false;
     for (size_t i = 0; i < phones_.size(); ++i)

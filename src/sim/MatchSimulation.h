@@ -33,6 +33,10 @@ struct SimulationOptions {
     int players = 4;
     bool singlePlayer = false;  // one phone, offline (the path Single)
     MatchPath path = MatchPath::Coop;
+    // Every phone a new install (its store in memory, the tutorial not complete): each
+    // first plays the tutorial hunt alone (MatchSimulation_Tutorial.cpp), then the match.
+    bool fresh = false;
+    double tutorialMinutes = 10;  // simulated time a phone has to get through the lesson
     double minutes = 10;
     uint64_t seed = 1;
     // Every phone's link, both ways: one-way delay, up to `jitterMs` more (order is kept),
@@ -101,6 +105,9 @@ class MatchSimulation {
     // Advances the match, sampling the recorder every quarter second when there is one.
     void AdvanceRecorded(double seconds);
     void ShopBetweenMatches();
+    // Each phone plays the tutorial hunt in its own single-player room, back to the menu;
+    // false (with error()) when a phone's lesson does not reach its end.
+    bool PlayTutorials();
 
     SimulationOptions options_;
     std::unique_ptr<DeviceRunner> runner_;
@@ -110,6 +117,7 @@ class MatchSimulation {
     std::vector<std::string> storeFailures_;
     bool roomClosedReported_ = false;
     int matchesPlayed_ = 0;
+    bool tutorialsPlayed_ = false;
 };
 
 }  // namespace pinehunt

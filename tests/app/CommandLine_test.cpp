@@ -128,6 +128,17 @@ TEST(CommandLine, TheUsageTextsNameEveryOptionOfTheirCommand) {
     EXPECT_EQ(UsageText("fly"), UsageText()) << "an unknown command gives the program's";
 }
 
+TEST(CommandLine, FreshPhones) {
+    EXPECT_FALSE(ParseCommandLine({}).options.fresh);
+    const auto f = ParseCommandLine({"simulate", "--fresh", "--players", "4"});
+    ASSERT_EQ(f.error, "");
+    EXPECT_TRUE(f.options.fresh);
+    EXPECT_EQ(f.options.players, 4);
+    const std::string refused = ParseCommandLine({"balance", "--fresh"}).error;
+    EXPECT_NE(refused.find("--fresh"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("to the simulate command"), std::string::npos) << refused;
+}
+
 struct BadArgs {
     std::vector<std::string> args;
     const char* errorFragment;
@@ -168,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Another command's options are refused, not ignored.
         BadArgs{{"simulate", "--out", "x"}, "--jobs and --out belong to the balance command"},
         BadArgs{{"balance", "--latency", "80"},
-                "--latency, --jitter, --loss, --json, --data-dir and --replay belong to the "
-                "simulate command"},
+                "--latency, --jitter, --loss, --json, --data-dir, --replay and --fresh belong to "
+                "the simulate command"},
         BadArgs{{"balance", "--replay=x.html"}, "belong to the simulate command"},
         BadArgs{{"simulate", "extra"}, "unexpected argument 'extra'"},
         BadArgs{{"simulate", "balance"}, "unexpected argument 'balance'"},

@@ -74,6 +74,35 @@ TEST(HunterControls, TheStickWalksTheAvatarAndTheLookPadTurnsIt) {
         << "the avatar turns with the view";
 }
 
+// A half push of the stick walks; with the run button held the same push runs.
+TEST(HunterControls, TheRunButtonRunsAHalfPushedStick) {
+    CombatMatch match;
+    TouchScript touch;
+    auto walked = [&](bool run) {
+        const Vector3 start =
+            match.On(0, [&](NetworkClient&) { return match.local(0)->transform().position(); });
+        match.On(0, [&](NetworkClient&) {
+            if (run) {
+                EXPECT_TRUE(touch.Hold(ControlFor(HunterControls::kRun)));
+            }
+            return touch.PushStick(Stick(), {0, 0.5f}, ControlsContent::Shared().stickRadius);
+        });
+        match.Advance(1.0);
+        match.On(0, [&](NetworkClient&) {
+            if (run) touch.Release(ControlFor(HunterControls::kRun));
+            return touch.PushStick(Stick(), {0, 0}, 1);
+        });
+        match.Advance(0.5);
+        const Vector3 end =
+            match.On(0, [&](NetworkClient&) { return match.local(0)->transform().position(); });
+        return Math::Distance(start, end);
+    };
+    const float walking = walked(false);
+    const float running = walked(true);
+    EXPECT_GT(walking, 1.0f);
+    EXPECT_GT(running, walking * 1.5f);
+}
+
 TEST(HunterControls, TheCameraButtonSwitchesToThirdPersonAndBack) {
     CombatMatch match;
     TouchScript touch;

@@ -24,6 +24,8 @@ namespace pinehunt::testing {
 struct TutorialRecorder final : Object, GameplayTutorialPort {
     std::vector<std::pair<float, int>> steps;
     void NextTutorial(float delay, int step) override { steps.emplace_back(delay, step); }
+    // The tutorial takes a weapon pickup as step 11, at once.
+    void WeaponPickedUp() override { steps.emplace_back(0.0f, WeaponPickup::kTutorialStep); }
 };
 
 class PickupMatch : public MatchWorld {

@@ -36,6 +36,8 @@ struct CommandLineOptions {
     std::vector<std::string> modes{"coop"};
     int jobs = 0;
     std::filesystem::path outDir = "balance";
+    // simulate: new installs that play the tutorial hunt first
+    bool fresh = false;
 };
 
 struct ParsedCommandLine {

@@ -95,6 +95,10 @@ void DeclareSimulateOptions(CommandOptionSet& set, CommandLineOptions& options) 
              "a directory");
     set.Path("--replay", "FILE", "also write a replay page of the (last) match (HTML)",
              options.replayFile, "a file name");
+    set.Flag("--fresh",
+             "every phone a new install (store in memory): each plays the tutorial hunt first, "
+             "then the match",
+             options.fresh);
 }
 
 std::string CheckSimulateOptions(const CommandOptionSet& set, CommandLineOptions& options) {
@@ -122,6 +126,7 @@ int RunSimulateCommand(const CommandLineOptions& options) {
             sim.path = MatchPath::Friends;
             break;
     }
+    sim.fresh = options.fresh;
     sim.minutes = options.minutes;
     sim.seed = options.seed;
     sim.latencyMs = options.latencyMs;
