@@ -7,6 +7,8 @@
 
 #include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
+#include "app/PhoneCommand.h"
+#include "app/ServeCommand.h"
 #include "app/SimulateCommand.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.command == "balance") return RunBalanceCommand(parsed.options);
+    if (parsed.options.command == "serve") return RunServeCommand(parsed.options);
+    if (parsed.options.command == "phone") return RunPhoneCommand(parsed.options);
     return RunSimulateCommand(parsed.options);
 }

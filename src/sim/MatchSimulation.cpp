@@ -107,11 +107,14 @@ MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move
     // A phone's warnings and errors reach standard error; its event lines are the
     // caller's (onEvent).
     runnerOptions.echoLevel = LogLevel::Warning;
+    runnerOptions.realTime = options_.transport != nullptr;
     runner_ = std::make_unique<DeviceRunner>(runnerOptions);
-    RoomService::Options serviceOptions;
-    serviceOptions.seed = options_.seed;
-    service_ = std::make_unique<RoomService>(serviceOptions);
-    service_->AttachTo(*runner_);
+    if (options_.transport == nullptr) {
+        RoomService::Options serviceOptions;
+        serviceOptions.seed = options_.seed;
+        service_ = std::make_unique<RoomService>(serviceOptions);
+        service_->AttachTo(*runner_);
+    }
     for (int i = 0; i < options_.players; ++i)
         AddPhone(i);
 }
@@ -135,15 +138,21 @@ bool MatchSimulation::AdvanceUntil(const std::function<bool()>& done, double max
 
 void MatchSimulation::AddPhone(int index) {
     auto phone = std::make_unique<Phone>();
-    Device& d = runner_->AddDevice("phone" + std::to_string(index + 1));
+    const int number = options_.firstPhone + index;
+    Device& d = runner_->AddDevice("phone" + std::to_string(number));
     phone->device = &d;
     phone->summary.device = d.name();
-    phone->summary.nickName = "Hunter" + std::to_string(index + 1);
+    phone->summary.nickName = "Hunter" + std::to_string(number);
     DeviceScope scope(d);
     LocalDate::SetProvider([] { return kSimulatedLocalDate; });
     NetworkClient& client = NetworkClient::Of(d);
-    client.SetRoomService(service_.get());
-    client.settings().fixedRegion = "eu";
+    if (options_.transport != nullptr) {
+        client.SetTransport(options_.transport);
+    } else {
+        client.SetRoomService(service_.get());
+    }
+    // A room server serves one region: its phones take the best, which is that one.
+    client.settings().fixedRegion = options_.transport != nullptr ? "" : "eu";
     client.SetNickName(phone->summary.nickName);
     client.SetUserId("sim-" + d.name());
     LinkConditions link;
@@ -195,19 +204,10 @@ bool MatchSimulation::JoinMatch(size_t i) {
         error_ = d.name() + " could not connect";
         return false;
     }
-    {
-        DeviceScope scope(d);
-        if (i == 0) {
-            RoomOptions room;
-            room.maxPlayers = kMaxPhones;  // room for phones that join later
-            room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
-            room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
-            room.customRoomProperties.Set(Value(PropertiesKeys::Offline),
-                                          Value(options_.singlePlayer));
-            client.CreateRoom(kRoomName, room);
-        } else {
-            client.JoinRoom(kRoomName);
-        }
+    if (options_.joinOrCreate && !options_.singlePlayer) {
+        if (!JoinOrCreate(i)) return false;
+    } else {
+        RequestRoom(i, i == 0);
     }
     const bool inMatch = AdvanceUntil(
         [&] {
@@ -227,6 +227,21 @@ bool MatchSimulation::JoinMatch(size_t i) {
                           client.isMasterClient() ? " as master" : ""));
     }
     return true;
+}
+
+void MatchSimulation::RequestRoom(size_t i, bool create) {
+    DeviceScope scope(device(i));
+    NetworkClient& client = NetworkClient::Current();
+    if (create) {
+        RoomOptions room;
+        room.maxPlayers = kMaxPhones;  // room for phones that join later
+        room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
+        room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
+        room.customRoomProperties.Set(Value(PropertiesKeys::Offline), Value(options_.singlePlayer));
+        client.CreateRoom(kRoomName, room);
+    } else {
+        client.JoinRoom(kRoomName);
+    }
 }
 
 bool MatchSimulation::PassSplash() {

@@ -23,6 +23,40 @@ bool ParseDecimal(const std::string& text, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
+// The serving options belong to their commands; one given to another is an error.
+std::string MisplacedServingOption(const std::string& command,
+                                   const std::vector<std::string>& args) {
+    if (command == "help") return "";
+    for (const std::string& a : args) {
+        const bool serveOnly = a == "--bind" || a == "--port" || a == "--region" ||
+                               a == "--redis" || a == "--max-rooms";
+        if (serveOnly && command != "serve") return a + " belongs to the serve command";
+        if (a == "--server" && command != "simulate" && command != "phone") {
+            return "--server belongs to the simulate and phone commands";
+        }
+    }
+    const bool remote = std::find(args.begin(), args.end(), std::string("--server")) != args.end();
+    if (command == "phone" && !remote) return "phone needs --server HOST:PORT";
+    for (const std::string& a : args) {
+        if (command == "phone" && (a == "--players" || a == "--mode" || a == "--matches")) {
+            return a + " does not belong to the phone command (one phone, one co-op match)";
+        }
+        if (remote && (a == "--latency" || a == "--jitter" || a == "--loss" || a == "--replay")) {
+            return a + " applies to the phones' own service, not with --server";
+        }
+    }
+    if (command == "serve") {
+        for (const std::string& a : args) {
+            const bool servesToo = a == "--bind" || a == "--port" || a == "--region" ||
+                                   a == "--redis" || a == "--max-rooms" || a == "--seed" ||
+                                   a == "serve";
+            if (!servesToo && a.starts_with("--"))
+                return a + " does not belong to the serve command";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -36,9 +70,11 @@ std::filesystem::path DefaultDataDir() {
 }
 
 std::string UsageText() {
-    return "usage: pinehunt [simulate|balance] [options]\n"
+    return "usage: pinehunt [simulate|balance|serve|phone] [options]\n"
            "  simulate            play whole matches with simulated phones (default)\n"
            "  balance             play many seeded matches in parallel and report the economy\n"
+           "  serve               a room server for phones on the network, on real time\n"
+           "  phone               one phone in this process, playing on a room server\n"
            "  help                show this text\n"
            "options:\n"
            "  --players N         phones in the match, 1 to 8 (default 4)\n"
@@ -54,11 +90,20 @@ std::string UsageText() {
            "  --json FILE         also write the summary as JSON to FILE (- for stdout)\n"
            "  --data-dir DIR      where each phone keeps its store (default: user data home)\n"
            "  --replay FILE       also write a replay page of the (last) match (HTML)\n"
+           "  --server HOST:PORT  simulate, phone: play on that room server, on real time\n"
            "balance options (and --players, --minutes, --seed as above):\n"
            "  --matches N         matches per mode, 1 to 100000 (default 20); seeds S..S+N-1\n"
            "  --mode M            coop, single or coop,single to compare them (default coop)\n"
            "  --jobs J            threads, 1 to 1024 (default: every core)\n"
-           "  --out DIR           where balance.json and balance.html go (default balance)\n";
+           "  --out DIR           where balance.json and balance.html go (default balance)\n"
+           "serve options:\n"
+           "  --bind ADDR         IPv4 address to listen on (default 0.0.0.0)\n"
+           "  --port P            UDP port, 0 for any free one (default 5055)\n"
+           "  --region CODE       the region served (default eu)\n"
+           "  --redis URL         share one lobby with other servers (redis://HOST:PORT)\n"
+           "  --max-rooms N       the most rooms this server holds (default: no limit)\n"
+           "phone options: --server (required), --seed S (also the phone's number), --minutes,\n"
+           "  --json, --data-dir as above\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -72,7 +117,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     size_t i = 0;
     if (i < args.size() && !args[i].starts_with("-")) {
         o.command = args[i++];
-        if (o.command != "simulate" && o.command != "balance" && o.command != "help") {
+        if (o.command != "simulate" && o.command != "balance" && o.command != "help" &&
+            o.command != "serve" && o.command != "phone") {
             return fail("unknown command '" + o.command + "'");
         }
         if (o.command == "balance") o.matches = 20;
@@ -87,7 +133,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                 a == "--matches" || a == "--seed" || a == "--latency" ||
                                 a == "--jitter" || a == "--loss" || a == "--json" ||
                                 a == "--data-dir" || a == "--replay" || a == "--jobs" ||
-                                a == "--out";
+                                a == "--out" || a == "--server" || a == "--bind" || a == "--port" ||
+                                a == "--region" || a == "--redis" || a == "--max-rooms";
         if (!takesValue) return fail("unknown option '" + a + "'");
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -160,7 +207,26 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--replay") {
             if (v.empty()) return fail("--replay needs a file name");
             o.replayFile = v;
+        } else if (a == "--server") {
+            o.server = v;
+        } else if (a == "--bind") {
+            o.bind = v;
+        } else if (a == "--port") {
+            if (!ParseNumber(v, o.port) || o.port < 0 || o.port > 65535) {
+                return fail("--port takes a whole number from 0 to 65535, not '" + v + "'");
+            }
+        } else if (a == "--region") {
+            o.region = v;
+        } else if (a == "--redis") {
+            o.redis = v;
+        } else if (a == "--max-rooms") {
+            if (!ParseNumber(v, o.maxRooms) || o.maxRooms < 1 || o.maxRooms > 100000) {
+                return fail("--max-rooms takes a whole number from 1 to 100000, not '" + v + "'");
+            }
         }
+    }
+    if (const std::string wrong = MisplacedServingOption(o.command, args); !wrong.empty()) {
+        return fail(wrong);
     }
     if (o.command != "balance" && (o.jobs != 0 || o.outDir != "balance")) {
         return fail("--jobs and --out belong to the balance command");

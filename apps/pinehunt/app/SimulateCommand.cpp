@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PhoneCommand.h"
 #include "content/ForestMap.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
@@ -73,6 +74,17 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     sim.onProgress = [&](double f) { progress.Show(f); };
     MatchRecorder recorder;
     if (options.replayFile) sim.recorder = &recorder;
+    if (!options.server.empty()) {
+        std::string error;
+        if (!ServerTransport(options.server, sim.transport, error)) {
+            std::fprintf(stderr, "pinehunt: %s\n", error.c_str());
+            return 1;
+        }
+        if (options.command == "phone") {
+            sim.joinOrCreate = true;
+            sim.firstPhone = static_cast<int>(options.seed % 1000000);
+        }
+    }
 
     const auto started = std::chrono::steady_clock::now();
     MatchSimulation match(sim);

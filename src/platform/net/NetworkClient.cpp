@@ -9,6 +9,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/RoomService.h"
+#include "platform/net/TransportInProcess.h"
 
 namespace pinehunt {
 
@@ -21,7 +22,11 @@ constexpr double kClientTimeout = 10.0;
 }  // namespace
 
 NetworkClient::~NetworkClient() {
-    if (conn_) conn_->closedByClient = true;
+    if (conn_) conn_->Close();
+}
+
+void NetworkClient::SetRoomService(RoomService* service) {
+    transport_ = service != nullptr ? std::make_shared<InProcessTransport>(*service) : nullptr;
 }
 
 NetworkClient& NetworkClient::Current() {
@@ -91,7 +96,7 @@ bool NetworkClient::BeginConnect(std::string region) {
     }
     if (!RequireState("Connect", state_ == ClientState::Disconnected)) return false;
     state_ = ClientState::Connecting;
-    conn_ = service_ != nullptr ? service_->Connect() : nullptr;
+    conn_ = transport_ != nullptr ? transport_->Connect() : nullptr;
     if (!conn_) {
         pendingDisconnect_ = DisconnectCause::ExceptionOnConnect;
         return true;
@@ -130,7 +135,7 @@ void NetworkClient::Disconnect() {
 void NetworkClient::CloseConnection() {
     if (conn_) {
         bytesSentBefore_ = bytesSent();
-        conn_->closedByClient = true;
+        conn_->Close();
         conn_.reset();
     }
     reliableOut_.clear();
@@ -215,7 +220,7 @@ void NetworkClient::SetLinkConditions(const LinkConditions& conditions) {
 }
 
 uint64_t NetworkClient::bytesSent() const {
-    return conn_ ? conn_->up.stats().bytesSent : bytesSentBefore_;
+    return conn_ ? conn_->bytesSent() : bytesSentBefore_;
 }
 
 // --- frame hooks ----------------------------------------------------------------------
@@ -228,8 +233,8 @@ void NetworkClient::OnFrameBegin() {
     if (!conn_) return;
     ReceivePackets();
     DeliverMessages();
-    if (conn_ && conn_->closedByService && incomingFront_ >= incoming_.size()) {
-        FinishDisconnect(conn_->serviceCloseCause);
+    if (conn_ && conn_->closed() && incomingFront_ >= incoming_.size()) {
+        FinishDisconnect(*conn_->closed());
         return;
     }
     if (conn_ && localTime() - lastReceivedAt_ > kClientTimeout) {
@@ -242,8 +247,9 @@ void NetworkClient::ReceivePackets() {
         incoming_.clear();
         incomingFront_ = 0;
     }
+    conn_->Pump();
     Bytes packet;
-    while (conn_->down.Receive(conn_->serviceTime, packet)) {
+    while (conn_->Receive(packet)) {
         bytesReceived_ += packet.size();
         lastReceivedAt_ = localTime();
         incoming_.push_back(std::move(packet));
@@ -435,13 +441,14 @@ void NetworkClient::KeepAlive() {
 void NetworkClient::SendQueued() {
     if (!conn_) return;
     if (!reliableOut_.empty()) {
-        conn_->up.Send(std::move(reliableOut_), true, conn_->serviceTime);
+        conn_->Send(std::move(reliableOut_), true);
         reliableOut_.clear();
     }
     if (!unreliableOut_.empty()) {
-        conn_->up.Send(std::move(unreliableOut_), false, conn_->serviceTime);
+        conn_->Send(std::move(unreliableOut_), false);
         unreliableOut_.clear();
     }
+    conn_->Pump();
 }
 
 Bytes& NetworkClient::AcquireArgBuffer() {

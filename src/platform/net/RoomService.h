@@ -24,6 +24,8 @@
 #include "platform/net/Link.h"
 #include "platform/net/Messages.h"
 #include "platform/net/NetTypes.h"
+#include "platform/net/ServerGuard.h"
+#include "platform/net/Transport.h"
 
 namespace pinehunt {
 
@@ -42,6 +44,11 @@ class RoomService {
         std::string appId;  // empty: any application id is accepted
         std::vector<RegionInfo> regions = DefaultRegions();
         double clientTimeout = 15;  // seconds without a packet before a client is dropped
+        // Messages one client may send per second (ServerGuard.h); 0: no limit (the
+        // phones of this process). A server on a network sets it.
+        int maxMessagesPerSecond = 0;
+        int floodStrikesToDisconnect = 3;
+        size_t maxRooms = 0;  // the most rooms held at once; 0: no limit
     };
     RoomService() : RoomService(Options{}) {}
     explicit RoomService(Options options);
@@ -53,8 +60,11 @@ class RoomService {
     static std::vector<RegionInfo> DefaultRegions();
 
     // --- transport ------------------------------------------------------------------------
-    // A new connection, or nullptr when the service does not accept any.
+    // A new in-process connection, or nullptr when the service does not accept any.
     std::shared_ptr<Connection> Connect();
+    // A connection that came through another transport; false (the link is not kept) when
+    // the service does not accept any. The service numbers the link (ServerLink::id).
+    bool Accept(std::shared_ptr<ServerLink> link);
     void SetAcceptingConnections(bool accepting) { accepting_ = accepting; }
     // Runs the service up to `now` (seconds of the run's virtual time).
     void Step(double now);
@@ -83,6 +93,7 @@ class RoomService {
     std::optional<RoomSnapshot> FindRoom(std::string_view name) const;
     size_t roomCount() const { return rooms_.size(); }
     size_t connectionCount() const { return peers_.size(); }
+    const GuardStats& guardStats() const { return guard_; }
     DeviceLog& log() { return log_; }
 
   private:
@@ -133,7 +144,8 @@ class RoomService {
     };
     enum class Stage { Handshake, Master, Lobby, InRoom };
     struct Peer {
-        std::shared_ptr<Connection> conn;
+        std::shared_ptr<ServerLink> conn;
+        MessageRateLimit rate;
         Stage stage = Stage::Handshake;
         std::string partition;
         std::string region;
@@ -153,11 +165,14 @@ class RoomService {
     void HandleHello(Peer& peer, ByteReader& body);
     void HandleJoinLobby(Peer& peer);
     void Close(Peer& peer, DisconnectCause cause);
+    // Counts a message against the peer's rate; false (dropped, or the peer closed) when
+    // it is over.
+    bool AdmitMessage(Peer& peer);
     void ProtocolViolation(Peer& peer, std::string_view what);
     void RemoveClosedPeers();
     void SendLobbyUpdates();
     void Flush(Peer& peer);
-    std::string RegionSummaryFor(const Connection& conn, std::string& best) const;
+    std::string RegionSummaryFor(int connectionId, std::string& best) const;
     wire::RoomInfoWire ListingOf(const Room& room, bool removed) const;
     template <typename M>
     void Send(Peer& peer, const M& message) {
@@ -201,6 +216,7 @@ class RoomService {
 
     Options options_;
     DeviceLog log_;
+    GuardStats guard_;
     double now_ = 0;
     bool accepting_ = true;
     int nextConnectionId_ = 1;

@@ -61,6 +61,12 @@ void RoomService::HandleCreateRoom(Peer& peer, ByteReader& body) {
                     "A room with this name already exists");
         return;
     }
+    if (options_.maxRooms > 0 && rooms_.size() >= options_.maxRooms) {
+        WipeSecret(msg.joinSecret);
+        SendFailure(peer, Operation::CreateRoom, NetErrorCode::InvalidOperation,
+                    "This server holds as many rooms as it may");
+        return;
+    }
     auto room = std::make_unique<Room>();
     room->partition = peer.partition;
     room->region = peer.region;

@@ -1,0 +1,85 @@
+#include "app/ServeCommand.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform/net/RoomServer.h"
+
+namespace pinehunt {
+
+namespace {
+
+// SIGINT and SIGTERM are blocked and then polled, so no handler and no flag of its own is
+// needed: the server's loop asks between turns whether one is pending.
+class StopSignals {
+  public:
+    StopSignals() {
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGINT);
+        sigaddset(&set_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+    }
+    ~StopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal that arrived, or 0.
+    int Pending() const {
+        const timespec now{0, 0};
+        const int signal = sigtimedwait(&set_, nullptr, &now);
+        return signal > 0 ? signal : 0;
+    }
+
+  private:
+    sigset_t set_;
+    sigset_t previous_;
+};
+
+}  // namespace
+
+int RunServeCommand(const CommandLineOptions& options) {
+    if (!options.redis.empty()) {
+        std::fprintf(stderr, "pinehunt: the shared lobby (--redis) is not built yet\n");
+        return 1;
+    }
+    StopSignals signals;
+    RoomServer::Options serverOptions;
+    serverOptions.bind = options.bind;
+    serverOptions.port = static_cast<uint16_t>(options.port);
+    serverOptions.region = options.region;
+    serverOptions.maxRooms = static_cast<size_t>(options.maxRooms);
+    serverOptions.seed = options.seed;
+    RoomServer server;
+    std::string error;
+    if (!server.Open(serverOptions, error)) {
+        std::fprintf(stderr, "pinehunt: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("serving region %s on %s:%u\n", options.region.c_str(), options.bind.c_str(),
+                static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+    int signal = 0;
+    while ((signal = signals.Pending()) == 0)
+        server.Turn(2);
+    server.Shutdown();
+    const GuardStats& guard = server.service().guardStats();
+    const EnetServer::Stats& net = server.transport().stats();
+    std::printf(
+        "stopped (%s): %llu connections, %llu packets in, %llu out; dropped %llu oversized and "
+        "%llu malformed packets, %llu malformed and %llu rate-limited messages; %llu clients "
+        "closed for flooding\n",
+        signal == SIGINT ? "SIGINT" : "SIGTERM", static_cast<unsigned long long>(net.accepted),
+        static_cast<unsigned long long>(net.packetsIn),
+        static_cast<unsigned long long>(net.packetsOut),
+        static_cast<unsigned long long>(net.oversizedPackets),
+        static_cast<unsigned long long>(guard.malformedPackets),
+        static_cast<unsigned long long>(guard.malformedMessages),
+        static_cast<unsigned long long>(guard.rateLimitedMessages),
+        static_cast<unsigned long long>(guard.floodDisconnects));
+    return 0;
+}
+
+}  // namespace pinehunt

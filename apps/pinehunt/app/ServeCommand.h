@@ -1,0 +1,12 @@
+#pragma once
+// `pinehunt serve`: a room server on real time until SIGINT or SIGTERM. Prints one line
+// when it listens ("serving region eu on 0.0.0.0:5055") and one when it stops; a bad
+// address, a port in use or an unreachable lobby is one line on standard error and exit 1.
+
+#include "app/CommandLine.h"
+
+namespace pinehunt {
+
+int RunServeCommand(const CommandLineOptions& options);
+
+}  // namespace pinehunt
