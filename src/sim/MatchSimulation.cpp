@@ -34,6 +34,7 @@
 #include "quests/LocalDate.h"
 #include "services/AdsManager.h"
 #include "sim/Autopilot.h"
+#include "sim/CreatureCensus.h"
 #include "sim/GatePlayer.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MenuShopper.h"
@@ -97,6 +98,7 @@ struct MatchSimulation::Phone {
     int questsCompleted = 0;
     GateAnswer gate;
     std::vector<std::string> purchases;  // in the menu, between matches
+    CreatureCensus* census = nullptr;    // on a room server only
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -186,6 +188,7 @@ void MatchSimulation::AddPhone(int index) {
     GameObject& loader = d.world().Create("MatchSceneLoader");
     d.world().DontDestroyOnLoad(loader);
     loader.AddComponent<MatchSceneLoader>();
+    if (options_.transport != nullptr) phone->census = &loader.AddComponent<CreatureCensus>();
     phones_.push_back(std::move(phone));
 }
 
@@ -227,6 +230,24 @@ bool MatchSimulation::JoinMatch(size_t i) {
                           client.isMasterClient() ? " as master" : ""));
     }
     return true;
+}
+
+void MatchSimulation::TakeCreatureCensus() {
+    for (auto& phone : phones_) {
+        DeviceScope scope(*phone->device);
+        if (NetworkClient::Current().isMasterClient()) phone->census->Take();
+    }
+    // The others take theirs when the master's marker reaches them (a phone of another
+    // process may be the master, and may end its match a little later).
+    AdvanceUntil(
+        [&] {
+            for (auto& phone : phones_) {
+                if (!phone->census->taken() && NetworkClient::Of(*phone->device).inRoom())
+                    return false;
+            }
+            return true;
+        },
+        20);
 }
 
 void MatchSimulation::RequestRoom(size_t i, bool create) {
@@ -460,6 +481,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         }
     }
     summary.roomClosed = roomClosedReported_;
+    if (options_.transport != nullptr) TakeCreatureCensus();
     for (auto& phone : phones_) {
         DeviceScope scope(*phone->device);
         if (UIManager* hud = UIManager::instance()) hud->GoToLobby(false);
@@ -500,6 +522,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         s.revives = stats.revives;
         s.coinsSpent = stats.coinsSpent;
         s.purchases = phone->purchases;
+        if (phone->census != nullptr) s.creatures = phone->census->creatures();
         summary.devices.push_back(s);
     }
     if (options_.recorder != nullptr) options_.recorder->End(*this);

@@ -100,6 +100,8 @@ class MatchSimulation {
     // Asks to join the room, or to create it (MatchSimulation_Remote.cpp).
     void RequestRoom(size_t i, bool create);
     bool JoinOrCreate(size_t i);
+    // On a room server: every phone records the creatures at the room's census.
+    void TakeCreatureCensus();
     // Every phone opens the splash scene, answers its gate and reaches the menu.
     bool PassSplash();
     // What the phone's ad, analytics and gate services report, into its summary.

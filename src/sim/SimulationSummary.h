@@ -10,6 +10,13 @@
 
 namespace pinehunt {
 
+// One creature at the end of a match, as a phone saw it.
+struct CreatureAtCensus {
+    int32_t health = 0;
+    bool dead = false;
+    bool operator==(const CreatureAtCensus&) const = default;
+};
+
 struct DeviceSummary {
     std::string device;
     std::string nickName;
@@ -45,6 +52,9 @@ struct DeviceSummary {
     int analyticsEvents = 0;
     // What the phone bought in the menu between matches, in order ("match 1: weapon ...").
     std::vector<std::string> purchases;
+    // Phones on a room server: every creature by view id, at the room's census
+    // (CreatureCensus.h). Empty, and not in the JSON, in a run on its own service.
+    std::map<int32_t, CreatureAtCensus> creatures;
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }
