@@ -41,10 +41,6 @@ class StopSignals {
 }  // namespace
 
 int RunServeCommand(const CommandLineOptions& options) {
-    if (!options.redis.empty()) {
-        std::fprintf(stderr, "pinehunt: the shared lobby (--redis) is not built yet\n");
-        return 1;
-    }
     StopSignals signals;
     RoomServer::Options serverOptions;
     serverOptions.bind = options.bind;
@@ -52,14 +48,17 @@ int RunServeCommand(const CommandLineOptions& options) {
     serverOptions.region = options.region;
     serverOptions.maxRooms = static_cast<size_t>(options.maxRooms);
     serverOptions.seed = options.seed;
+    serverOptions.redisUrl = options.redis;
     RoomServer server;
     std::string error;
     if (!server.Open(serverOptions, error)) {
         std::fprintf(stderr, "pinehunt: %s\n", error.c_str());
         return 1;
     }
-    std::printf("serving region %s on %s:%u\n", options.region.c_str(), options.bind.c_str(),
-                static_cast<unsigned>(server.port()));
+    std::printf("serving region %s on %s:%u%s%s\n", options.region.c_str(), options.bind.c_str(),
+                static_cast<unsigned>(server.port()),
+                options.redis.empty() ? "" : ", shared lobby as ",
+                options.redis.empty() ? "" : server.address().c_str());
     std::fflush(stdout);
     int signal = 0;
     while ((signal = signals.Pending()) == 0)

@@ -156,16 +156,31 @@ bool ParseHostPort(std::string_view text, std::string& host, uint16_t& port, std
 }
 
 std::unique_ptr<ClientLink> EnetClientTransport::Connect() {
-    if (!InitializeEnet()) return nullptr;
-    ENetAddress address{};
-    if (enet_address_set_host(&address, host_.c_str()) != 0) {
-        Log::Warning("The server '{}' could not be found", host_);
+    return Open(host_, port_);
+}
+
+std::unique_ptr<ClientLink> EnetClientTransport::ConnectTo(const std::string& address) {
+    std::string host;
+    uint16_t port = 0;
+    std::string error;
+    if (!ParseHostPort(address, host, port, error)) {
+        Log::Warning("A server sent the client to {}", error);
         return nullptr;
     }
-    address.port = port_;
+    return Open(host, port);
+}
+
+std::unique_ptr<ClientLink> EnetClientTransport::Open(const std::string& hostName, uint16_t port) {
+    if (!InitializeEnet()) return nullptr;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, hostName.c_str()) != 0) {
+        Log::Warning("The server '{}' could not be found", hostName);
+        return nullptr;
+    }
+    address.port = port;
     ENetHost* host = enet_host_create(nullptr, 1, kEnetChannels, 0, 0);
     if (host == nullptr) {
-        Log::Warning("No socket for a connection to {}:{}", host_, port_);
+        Log::Warning("No socket for a connection to {}:{}", hostName, port);
         return nullptr;
     }
     ENetPeer* peer = enet_host_connect(host, &address, kEnetChannels, 0);

@@ -45,8 +45,10 @@ class EnetClientTransport final : public ClientTransport {
     EnetClientTransport(std::string host, uint16_t port) : host_(std::move(host)), port_(port) {}
     // nullptr when the name does not resolve or no socket can be made.
     std::unique_ptr<ClientLink> Connect() override;
+    std::unique_ptr<ClientLink> ConnectTo(const std::string& address) override;
 
   private:
+    static std::unique_ptr<ClientLink> Open(const std::string& host, uint16_t port);
     std::string host_;
     uint16_t port_;
 };

@@ -226,6 +226,7 @@ uint64_t NetworkClient::bytesSent() const {
 // --- frame hooks ----------------------------------------------------------------------
 
 void NetworkClient::OnFrameBegin() {
+    if (state_ != ClientState::Joining) redirects_ = 0;
     if (pendingDisconnect_) {
         FinishDisconnect(*pendingDisconnect_);
         return;
@@ -334,6 +335,7 @@ struct NetworkClient::MessageTable {
         MessageTable t;
         t.Add<wire::Welcome, &C::OnWelcome>();
         t.Add<wire::Disconnect, &C::OnDisconnectMessage>();
+        t.Add<wire::Redirect, &C::OnRedirect>();
         t.Add<wire::OpFailed, &C::OnOpFailed>();
         t.Add<wire::LobbyJoined, &C::OnLobbyJoined>();
         t.Add<wire::RoomList, &C::OnRoomList>();

@@ -240,6 +240,8 @@ class NetworkClient : public DeviceService {
     void OnLevelChanged(const wire::LevelChanged& m);
     void OnLeftRoomMessage(const wire::LeftRoom& m);
     void OnPong(const wire::Pong& m);
+    // NetworkClient_Redirect.cpp: another server of the shared lobby serves the request.
+    void OnRedirect(const wire::Redirect& m);
     void SendQueued();
     void KeepAlive();
     template <typename M>
@@ -360,6 +362,7 @@ class NetworkClient : public DeviceService {
     double serverTimeHeardAt_ = 0;
     uint64_t bytesReceived_ = 0;
     uint64_t bytesSentBefore_ = 0;
+    int redirects_ = 0;  // followed for the request out
 };
 
 }  // namespace pinehunt

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace pinehunt {
@@ -41,6 +43,27 @@ bool RoomServer::Open(const Options& options, std::string& error) {
         return false;
     }
     started_ = std::chrono::steady_clock::now();
+    std::string host = options.bind;
+    if (host == "0.0.0.0") {
+        char name[256] = {};
+        host = gethostname(name, sizeof name - 1) == 0 ? name : "localhost";
+    }
+    address_ = options.advertise.empty() ? fmt::format("{}:{}", host, port()) : options.advertise;
+    if (!options.redisUrl.empty()) {
+        RedisLobby::Options lobby;
+        lobby.url = options.redisUrl;
+        lobby.region = options.region;
+        lobby.address = address_;
+        lobby.heartbeat = options.lobbyHeartbeat;
+        lobby.ttl = options.lobbyTtl;
+        if (!lobby_.Open(lobby, error)) {
+            server_.reset();
+            service_.reset();
+            return false;
+        }
+        shared_ = true;
+        lobby_.Tick(*service_, now());
+    }
     return true;
 }
 
@@ -51,6 +74,7 @@ double RoomServer::now() const {
 void RoomServer::Turn(int waitMs) {
     server_->Poll(waitMs);
     service_->Step(now());
+    if (shared_) lobby_.Tick(*service_, now());
     server_->Flush();
 }
 
@@ -60,6 +84,7 @@ void RoomServer::Run(const std::atomic<bool>& stop) {
 }
 
 void RoomServer::Shutdown() {
+    if (shared_) lobby_.Leave();
     if (server_) server_->Shutdown(DisconnectCause::DisconnectByServerLogic);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/net/EnetTransport.h"
+#include "platform/net/RedisLobby.h"
 #include "platform/net/RoomService.h"
 
 namespace pinehunt {
@@ -27,6 +28,13 @@ class RoomServer {
         int maxMessagesPerSecond = 500;
         size_t maxPacketBytes = 256 * 1024;
         uint64_t seed = 1;
+        // The shared lobby (RedisLobby.h); empty: a lobby of its own.
+        std::string redisUrl;
+        // HOST:PORT where phones reach this server (a redirect sends them there); empty:
+        // the bound address, or this machine's name when bound to every address.
+        std::string advertise;
+        double lobbyHeartbeat = 1.0;
+        double lobbyTtl = 3.0;
     };
 
     RoomServer() = default;
@@ -41,7 +49,8 @@ class RoomServer {
     void Turn(int waitMs);
     // Turns until `stop` is set (checked every few milliseconds).
     void Run(const std::atomic<bool>& stop);
-    // Every client is told the server closed (DisconnectByServerLogic).
+    // Leaves the shared lobby; every client is told the server closed
+    // (DisconnectByServerLogic).
     void Shutdown();
 
     // Seconds since Open.
@@ -50,11 +59,17 @@ class RoomServer {
     const std::string& region() const { return options_.region; }
     RoomService& service() { return *service_; }
     EnetServer& transport() { return *server_; }
+    const RedisLobby& lobby() const { return lobby_; }
+    // HOST:PORT as the shared lobby lists this server.
+    const std::string& address() const { return address_; }
 
   private:
     Options options_;
     std::unique_ptr<RoomService> service_;
     std::unique_ptr<EnetServer> server_;
+    RedisLobby lobby_;
+    bool shared_ = false;
+    std::string address_;
     std::chrono::steady_clock::time_point started_{};
 };
 

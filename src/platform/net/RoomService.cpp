@@ -272,6 +272,13 @@ void RoomService::HandleJoinLobby(Peer& peer) {
             list.rooms.push_back(ListingOf(*room, false));
         }
     }
+    // The other servers' rooms of a shared lobby (RoomService_Shared.cpp).
+    if (const auto shared = sharedRooms_.find(peer.partition); shared != sharedRooms_.end()) {
+        for (const SharedRoom& r : shared->second) {
+            if (FindRoomIn(peer.partition, r.listing.name) == nullptr)
+                list.rooms.push_back(r.listing);
+        }
+    }
     Send(peer, list);
 }
 

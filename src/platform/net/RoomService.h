@@ -12,6 +12,7 @@
 // with OperationNotAllowedInCurrentState.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,29 @@ class RoomService {
     // Steps the service before every device frame of the runner.
     void AttachTo(DeviceRunner& runner);
     double now() const { return now_; }
+
+    // --- shared lobby (RoomService_Shared.cpp) -------------------------------------------
+    // Servers that share one lobby (RedisLobby.h) publish what SharedListings gives and
+    // hand each other's to SetSharedLobby. A lobby then lists the rooms of every server of
+    // the partition; a join by name of a room held elsewhere, a join-random that finds
+    // nothing here, and a create when another server has more room left, are answered with
+    // a Redirect to that server. Without SetSharedLobby the service is a lobby of its own.
+    struct SharedRoom {
+        std::string server;  // HOST:PORT
+        wire::RoomInfoWire listing;
+    };
+    struct SharedServer {
+        std::string address;
+        int64_t roomsLeft = 0;
+    };
+    // This service's listed rooms, by partition ("<region>/<app version>").
+    std::vector<std::pair<std::string, std::vector<wire::RoomInfoWire>>> SharedListings() const;
+    // Rooms this service may still create (a large number without a limit).
+    int64_t roomsLeft() const;
+    // Replaces what the other servers published: their rooms by partition, and themselves.
+    // Lobby peers hear the rooms that came, changed or went.
+    void SetSharedLobby(std::vector<SharedServer> servers,
+                        std::map<std::string, std::vector<SharedRoom>> rooms);
 
     // --- administration and inspection --------------------------------------------------
     // Closes the connection of every client with that user id; returns how many.
@@ -200,6 +224,21 @@ class RoomService {
     bool ExpectedValuesHold(const PropertyTable& current, const PropertyTable& expected) const;
     static void ApplyProperties(PropertyTable& target, const PropertyTable& changes);
 
+    // RoomService_Shared.cpp: the rooms of other servers; each true when it answered.
+    bool RedirectCreate(Peer& peer, const wire::CreateRoom& msg);
+    bool RedirectJoin(Peer& peer, const std::string& name, const std::string& secret);
+    bool RedirectJoinRandom(Peer& peer, const wire::JoinRandom& msg);
+    const SharedRoom* FindSharedRoom(std::string_view partition, std::string_view name) const;
+    template <typename M>
+    void SendRedirect(Peer& peer, wire::Operation op, const std::string& address,
+                      const M& request) {
+        Bytes framed;
+        wire::AppendMessage(framed, request);
+        Send(peer, wire::Redirect{static_cast<uint8_t>(op), address,
+                                  wire::BlobRef{framed.data(), framed.size()}});
+        std::fill(framed.begin(), framed.end(), uint8_t{0});  // it may hold a join secret
+    }
+
     // RoomService_Events.cpp: remote calls, objects, state streams.
     void HandleRpc(Peer& peer, ByteReader& body);
     void HandleInstantiate(Peer& peer, ByteReader& body);
@@ -228,6 +267,8 @@ class RoomService {
         std::string name;
     };
     std::vector<RemovedListing> removedListings_;
+    std::vector<SharedServer> sharedServers_;
+    std::map<std::string, std::vector<SharedRoom>> sharedRooms_;  // by partition
     Bytes scratch_;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/net/Link.h"
 #include "platform/net/NetTypes.h"
@@ -67,6 +68,12 @@ class ClientTransport {
     // service does not accept any, an address that does not resolve); the client then
     // reports ExceptionOnConnect.
     virtual std::unique_ptr<ClientLink> Connect() = 0;
+    // A connection to another server of the same shared lobby ("HOST:PORT", from a
+    // Redirect); nullptr when the transport reaches only its one service.
+    virtual std::unique_ptr<ClientLink> ConnectTo(const std::string& address) {
+        (void)address;
+        return nullptr;
+    }
 };
 
 }  // namespace pinehunt

@@ -58,12 +58,14 @@ class LoopbackWorld {
             Add();
     }
 
-    Device& Add() {
+    Device& Add() { return AddFor(server.port()); }
+    // A device whose client reaches the server on `port` of 127.0.0.1.
+    Device& AddFor(uint16_t port) {
         const std::string name(1, static_cast<char>('a' + runner.devices().size()));
         Device& d = runner.AddDevice(name);
         DeviceScope scope(d);
         NetworkClient& c = NetworkClient::Of(d);
-        c.SetTransport(std::make_shared<EnetClientTransport>("127.0.0.1", server.port()));
+        c.SetTransport(std::make_shared<EnetClientTransport>("127.0.0.1", port));
         c.SetNickName("player-" + name);
         c.SetUserId("user-" + name);
         NetTestWorld::RegisterContent(d);
@@ -78,6 +80,7 @@ class LoopbackWorld {
     NetworkClient& client(size_t i) { return NetworkClient::Of(device(i)); }
     Journal& journal(size_t i) { return JournalOf(device(i)); }
 
+    void Advance(double seconds) { runner.Advance(seconds); }
     bool AdvanceUntil(const std::function<bool()>& predicate, double maxSeconds = 5) {
         return runner.AdvanceUntil(predicate, maxSeconds);
     }
