@@ -181,6 +181,29 @@ TEST(ServeAndPhones, AServerAndFourPhoneProcessesPlayAMinuteOfCoopThatAddsUpAndA
     EXPECT_GE(devices[0]["creatures"].size(), 4u) << "the four monsters at least";
 }
 
+TEST(ServeAndPhones, SimulateRunsItsPhonesOnAServer) {
+    TempDir dir;
+    Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve.err");
+    const std::string serving = server.ReadLine(20);
+    ASSERT_EQ(serving.rfind("serving region eu on 127.0.0.1:", 0), 0u) << serving;
+    Child simulate({"simulate", "--server", "127.0.0.1:" + PortOf(serving), "--players", "2",
+                    "--minutes", "0.2", "--data-dir", (dir.path / "data").string(), "--json",
+                    (dir.path / "run.json").string()},
+                   dir.path / "simulate.err");
+    EXPECT_EQ(simulate.Wait(120), 0) << simulate.output();
+    EXPECT_NE(simulate.output().find("phone1 joined the room as master"), std::string::npos)
+        << simulate.output();
+    EXPECT_NE(simulate.output().find("phone2 joined the room"), std::string::npos);
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(20), 0);
+    EXPECT_NE(server.output().find("stopped (SIGTERM): 2 connections"), std::string::npos)
+        << server.output();
+    std::ifstream in(dir.path / "run.json");
+    const nlohmann::json summary = nlohmann::json::parse(in);
+    ASSERT_EQ(summary["devices"].size(), 2u);
+    EXPECT_EQ(summary["devices"][0]["creatures"], summary["devices"][1]["creatures"]);
+}
+
 // Bad serving arguments: one line and exit 1.
 struct BadServe {
     const char* label;
