@@ -99,6 +99,7 @@ struct MatchSimulation::Phone {
     GateAnswer gate;
     std::vector<std::string> purchases;  // in the menu, between matches
     CreatureCensus* census = nullptr;    // on a room server only
+    bool inRoom = false;  // when events were last reported
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -352,7 +353,13 @@ void MatchSimulation::ReportEvents() {
         Device& d = *phone->device;
         DeviceScope scope(d);
         NetworkClient& client = NetworkClient::Of(d);
-        if (!client.inRoom()) continue;
+        // A phone that lost its room during the match (its server went away).
+        if (!client.inRoom()) {
+            if (phone->inRoom) Event(fmt::format("{} is out of the room", d.name()));
+            phone->inRoom = false;
+            continue;
+        }
+        phone->inRoom = true;
         const PlayerRef me{client.localActor()};
         for (std::string_view key : kKillKeys) {
             const int now = PlayerProperties::GetKills(me, key);
@@ -448,6 +455,7 @@ bool MatchSimulation::NextMatch() {
         phone->kills.clear();
         phone->dead = false;
         phone->questsCompleted = 0;
+        phone->inRoom = false;
         phone->summary.deaths = 0;
         phone->summary.coinsAtStart = Constants::Coins();
         // The table is the last match's: what the menu spent between matches is not in it.

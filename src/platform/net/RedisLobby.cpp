@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <hiredis/hiredis.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 

@@ -204,6 +204,50 @@ TEST(ServeAndPhones, SimulateRunsItsPhonesOnAServer) {
     EXPECT_EQ(summary["devices"][0]["creatures"], summary["devices"][1]["creatures"]);
 }
 
+nlohmann::json PhoneSummary(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return in.good() ? nlohmann::json::parse(in)["devices"][0] : nlohmann::json();
+}
+
+// The server dies in the middle of the match: the phone loses the room, plays the match
+// out in the menu and exits 0 with its store kept; the next run starts from those coins.
+TEST(ServeAndPhones, APhoneWhoseServerDiesKeepsItsCoins) {
+    TempDir dir;
+    const std::string data = (dir.path / "data").string();
+    std::string address;
+    {
+        Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve.err");
+        const std::string serving = server.ReadLine(20);
+        ASSERT_EQ(serving.rfind("serving region eu on 127.0.0.1:", 0), 0u) << serving;
+        address = "127.0.0.1:" + PortOf(serving);
+        Child phone({"phone", "--server", address, "--seed", "7", "--minutes", "0.4",
+                     "--data-dir", data, "--json", (dir.path / "first.json").string()},
+                    dir.path / "first.err");
+        // The phone's output is a pipe, written when it ends: wait by the clock. It joins
+        // within a few seconds and plays 24.
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        server.Signal(SIGKILL);
+        EXPECT_EQ(phone.Wait(120), 0) << phone.output();
+        EXPECT_NE(phone.output().find("phone7 is out of the room"), std::string::npos)
+            << phone.output();
+    }
+    const nlohmann::json first = PhoneSummary(dir.path / "first.json");
+    ASSERT_FALSE(first.is_null());
+    EXPECT_TRUE(first["summary"]["addsUp"].get<bool>());
+
+    Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve2.err");
+    const std::string serving = server.ReadLine(20);
+    Child again({"phone", "--server", "127.0.0.1:" + PortOf(serving), "--seed", "7", "--minutes",
+                 "0.05", "--data-dir", data, "--json", (dir.path / "second.json").string()},
+                dir.path / "second.err");
+    EXPECT_EQ(again.Wait(120), 0) << again.output();
+    const nlohmann::json second = PhoneSummary(dir.path / "second.json");
+    ASSERT_FALSE(second.is_null());
+    EXPECT_EQ(second["coinsAtStart"], first["coinsAtEnd"]) << "the coins were kept";
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(20), 0);
+}
+
 // Bad serving arguments: one line and exit 1.
 struct BadServe {
     const char* label;
