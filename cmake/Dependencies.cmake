@@ -9,6 +9,10 @@ find_package(CLI11 CONFIG REQUIRED)
 # libsodium: salted password hashes of team users.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# ENet: the room service over UDP (`pinehunt serve`, `phone`). hiredis: the shared lobby of
+# several servers on Redis (the tests start Debian's redis-server themselves).
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
 if(PINEHUNT_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

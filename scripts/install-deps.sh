@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev librecast-dev libsodium-dev libcli11-dev
+  libenet-dev libhiredis-dev redis-server
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs chromium
 )

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "combat/AutoShoot.h"
 #include "combat/PickupTally.h"
 #include "content/GameContent.h"
 #include "content/LoadoutContent.h"
@@ -37,6 +38,7 @@
 #include "quests/LocalDate.h"
 #include "services/AdsManager.h"
 #include "sim/Autopilot.h"
+#include "sim/CreatureCensus.h"
 #include "sim/GatePlayer.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MenuShopper.h"
@@ -92,6 +94,8 @@ struct MatchSimulation::Phone {
     int questsCompleted = 0;
     GateAnswer gate;
     std::vector<std::string> purchases;  // in the menu, between matches
+    CreatureCensus* census = nullptr;    // on a room server only
+    bool inRoom = false;  // when events were last reported
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -107,11 +111,14 @@ MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move
     // A phone's warnings and errors reach standard error; its event lines are the
     // caller's (onEvent).
     runnerOptions.echoLevel = LogLevel::Warning;
+    runnerOptions.realTime = options_.transport != nullptr;
     runner_ = std::make_unique<DeviceRunner>(runnerOptions);
-    RoomService::Options serviceOptions;
-    serviceOptions.seed = options_.seed;
-    service_ = std::make_unique<RoomService>(serviceOptions);
-    service_->AttachTo(*runner_);
+    if (options_.transport == nullptr) {
+        RoomService::Options serviceOptions;
+        serviceOptions.seed = options_.seed;
+        service_ = std::make_unique<RoomService>(serviceOptions);
+        service_->AttachTo(*runner_);
+    }
     for (int i = 0; i < options_.players; ++i)
         AddPhone(i);
 }
@@ -135,14 +142,19 @@ bool MatchSimulation::AdvanceUntil(const std::function<bool()>& done, double max
 
 void MatchSimulation::AddPhone(int index) {
     auto phone = std::make_unique<Phone>();
-    Device& d = runner_->AddDevice("phone" + std::to_string(index + 1));
+    const int number = options_.firstPhone + index;
+    Device& d = runner_->AddDevice("phone" + std::to_string(number));
     phone->device = &d;
     phone->summary.device = d.name();
-    phone->summary.nickName = "Hunter" + std::to_string(index + 1);
+    phone->summary.nickName = "Hunter" + std::to_string(number);
     DeviceScope scope(d);
     LocalDate::SetProvider([] { return kSimulatedLocalDate; });
     NetworkClient& client = NetworkClient::Of(d);
-    client.SetRoomService(service_.get());
+    if (options_.transport != nullptr) {
+        client.SetTransport(options_.transport);
+    } else {
+        client.SetRoomService(service_.get());
+    }
     // The menu finds the phone's name in its store, as on a phone that has played before.
     ProfileKeys::Username.Write(phone->summary.nickName);
     LinkConditions link;
@@ -170,6 +182,12 @@ void MatchSimulation::AddPhone(int index) {
         }
     };
     CoinLedger::Subscribe(p->coinEntries, p->coinEntries);
+    if (options_.transport != nullptr) {
+        // Kept across scenes: the census is taken when the match ends.
+        GameObject& kept = d.world().Create("CreatureCensus");
+        d.world().DontDestroyOnLoad(kept);
+        phone->census = &kept.AddComponent<CreatureCensus>();
+    }
     phones_.push_back(std::move(phone));
 }
 
@@ -201,7 +219,10 @@ bool MatchSimulation::JoinMatch(size_t i) {
                         ? "the friend's room is not listed in the lobby"
                         : "the menu did not reach the lobby");
     }
-    {
+    if (options_.joinOrCreate && path != MatchPath::Single) {
+        // Phones of several processes: none knows whether the room is there yet.
+        if (!JoinOrCreate(i)) return fail(error_);
+    } else {
         DeviceScope scope(d);
         PressStart(path, first, friendRoom);
     }
@@ -225,6 +246,40 @@ bool MatchSimulation::JoinMatch(size_t i) {
                           client.isMasterClient() ? " as master" : "", phone.summary.room));
     }
     return true;
+}
+
+void MatchSimulation::StopHunting() {
+    for (auto& phone : phones_) {
+        DeviceScope scope(*phone->device);
+        for (Autopilot* pilot : phone->device->world().FindObjectsOfType<Autopilot>())
+            pilot->setEnabled(false);
+        for (AutoShoot* fire : phone->device->world().FindObjectsOfType<AutoShoot>())
+            fire->setEnabled(false);
+    }
+}
+
+void MatchSimulation::TakeCreatureCensus() {
+    // The hunters of this process stop, and the hits already on their way land on every
+    // phone (the phones of other processes stop at their own end, about as late), before
+    // the master counts.
+    StopHunting();
+    constexpr double kSettleSeconds = 5;
+    runner_->Advance(kSettleSeconds);
+    for (auto& phone : phones_) {
+        DeviceScope scope(*phone->device);
+        if (NetworkClient::Current().isMasterClient()) phone->census->Take();
+    }
+    // The others take theirs when the master's marker reaches them (a phone of another
+    // process may be the master, and may end its match a little later).
+    AdvanceUntil(
+        [&] {
+            for (auto& phone : phones_) {
+                if (!phone->census->taken() && NetworkClient::Of(*phone->device).inRoom())
+                    return false;
+            }
+            return true;
+        },
+        20);
 }
 
 bool MatchSimulation::PassSplash(size_t from) {
@@ -322,7 +377,13 @@ void MatchSimulation::ReportEvents() {
         Device& d = *phone->device;
         DeviceScope scope(d);
         NetworkClient& client = NetworkClient::Of(d);
-        if (!client.inRoom()) continue;
+        // A phone that lost its room during the match (its server went away).
+        if (!client.inRoom()) {
+            if (phone->inRoom) Event(fmt::format("{} is out of the room", d.name()));
+            phone->inRoom = false;
+            continue;
+        }
+        phone->inRoom = true;
         const PlayerRef me{client.localActor()};
         for (std::string_view key : kKillKeys) {
             const int now = PlayerProperties::GetKills(me, key);
@@ -418,6 +479,7 @@ bool MatchSimulation::NextMatch() {
         phone->kills.clear();
         phone->dead = false;
         phone->questsCompleted = 0;
+        phone->inRoom = false;
         phone->summary.deaths = 0;
         phone->summary.coinsAtStart = Constants::Coins();
         // The table is the last match's: what the menu spent between matches is not in it.
@@ -451,6 +513,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         }
     }
     summary.roomClosed = roomClosedReported_;
+    if (options_.transport != nullptr) TakeCreatureCensus();
     for (auto& phone : phones_) {
         DeviceScope scope(*phone->device);
         if (UIManager* hud = UIManager::instance()) hud->GoToLobby(false);
@@ -497,6 +560,7 @@ SimulationSummary MatchSimulation::EndMatch() {
         s.coinsSpent = stats.coinsSpent;
         s.purchases = phone->purchases;
         s.shopPurchases = stats.shopPurchases;
+        if (phone->census != nullptr) s.creatures = phone->census->creatures();
         summary.devices.push_back(s);
     }
     if (options_.recorder != nullptr) options_.recorder->End(*this);

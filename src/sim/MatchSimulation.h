@@ -26,6 +26,7 @@ namespace pinehunt {
 
 class Device;
 class DeviceRunner;
+class ClientTransport;
 class MatchRecorder;
 class RoomService;
 
@@ -53,6 +54,16 @@ struct SimulationOptions {
     // Records the match for its replay when set (Begin, a sample every quarter second,
     // End); must outlive the simulation. Recording changes nothing in the match.
     MatchRecorder* recorder = nullptr;
+    // Set: the phones play on a room server reached through this transport (another
+    // process), on real time; the link options above do not apply. Unset: one in-process
+    // service, on virtual time.
+    std::shared_ptr<ClientTransport> transport;
+    // The number of the first phone, in its name, nick name and user id: phones of
+    // several processes on one server must differ.
+    int firstPhone = 1;
+    // Each phone joins the room, or creates it when it is not there (phones of several
+    // processes); otherwise the first phone creates it and the others join.
+    bool joinOrCreate = false;
 };
 
 class MatchSimulation {
@@ -82,17 +93,27 @@ class MatchSimulation {
     // lost), naming the phone and the path.
     const std::vector<std::string>& storeFailures() const { return storeFailures_; }
     DeviceRunner& runner() { return *runner_; }
+    // The in-process service (not with a transport).
     RoomService& service() { return *service_; }
     Device& device(size_t i);
     size_t size() const;
     // A phone that joins the running match now (after Start); false (with error()) if it
     // cannot get in.
     bool JoinLate();
+    // Every phone's autopilot and automatic fire stop (the bots hunt on): for comparing the
+    // creatures on every phone once the hits in flight have landed.
+    void StopHunting();
 
   private:
     struct Phone;
     void AddPhone(int index);
     bool JoinMatch(size_t i);
+    // Asks to join the room, or to create it (MatchSimulation_Remote.cpp).
+    void RequestRoom(size_t i, bool create);
+    bool JoinOrCreate(size_t i);
+    // On a room server: every phone records the creatures at the room's census, once the
+    // hunting stopped and the hits in flight have landed.
+    void TakeCreatureCensus();
     // Every phone from `from` on opens the splash scene, answers its gate and reaches the
     // menu.
     bool PassSplash(size_t from = 0);

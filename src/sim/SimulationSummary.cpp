@@ -161,6 +161,11 @@ std::string SimulationSummary::ToJson() const {
                          {"analyticsEvents", d.analyticsEvents}};
         o["purchases"] = d.purchases;
         o["shopPurchases"] = d.shopPurchases;
+        if (!d.creatures.empty()) {
+            auto& creatures = o["creatures"] = nlohmann::ordered_json::object();
+            for (const auto& [viewId, c] : d.creatures)
+                creatures[std::to_string(viewId)] = {{"health", c.health}, {"dead", c.dead}};
+        }
         list.push_back(std::move(o));
     }
     return j.dump(2);

@@ -10,6 +10,13 @@
 
 namespace pinehunt {
 
+// One creature at the end of a match, as a phone saw it.
+struct CreatureAtCensus {
+    int32_t health = 0;
+    bool dead = false;
+    bool operator==(const CreatureAtCensus&) const = default;
+};
+
 struct DeviceSummary {
     std::string device;
     std::string nickName;
@@ -57,6 +64,9 @@ struct DeviceSummary {
     std::vector<std::string> purchases;
     // What it bought from the merchant during the match, by item ("Trap" -> 3).
     std::map<std::string, int> shopPurchases;
+    // Phones on a room server: every creature by view id, at the room's census
+    // (CreatureCensus.h). Empty, and not in the JSON, in a run on its own service.
+    std::map<int32_t, CreatureAtCensus> creatures;
 
     // What the match paid: the change of the balance plus what was spent.
     int64_t coinsEarned() const { return coinsAtEnd - coinsAtStart + coinsSpent; }

@@ -58,10 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, BalanceCommandLineErrors,
     testing::Values(BadArguments{"unknownMode",
                                  {"balance", "--mode", "coop,duel"},
-                                 "--mode takes coop, bigfoot, single, friends or a list of them such as coop,single, not 'coop,duel'"},
+                                 "--mode takes coop, bigfoot, single, friends or a list of them "
+                                 "such as coop,single, not 'coop,duel'"},
                     BadArguments{"emptyMode",
                                  {"balance", "--mode", ""},
-                                 "--mode takes coop, bigfoot, single, friends or a list of them such as coop,single, not ''"},
+                                 "--mode takes coop, bigfoot, single, friends or a list of them "
+                                 "such as coop,single, not ''"},
                     BadArguments{"zeroJobs",
                                  {"balance", "--jobs", "0"},
                                  "--jobs takes a whole number from 1 to 1024, not '0'"},
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"emptyOut", {"balance", "--out", ""}, "--out needs a directory"},
                     BadArguments{"jobsOfSimulate",
                                  {"simulate", "--jobs", "2"},
-                                 "--jobs and --out belong to the balance command"},
+                                 "--jobs belongs to the balance command"},
                     BadArguments{"emptyReplay", {"--replay", ""}, "--replay needs a file name"},
                     BadArguments{"replayWithoutValue", {"--replay"}, "--replay needs a value"}),
     [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });

@@ -177,11 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--players", "--minutes", "3"}, "from 1 to 8, not '--minutes'"},
         BadArgs{{"simulate", "--json="}, "--json needs a value"},
         // Another command's options are refused, not ignored.
-        BadArgs{{"simulate", "--out", "x"}, "--jobs and --out belong to the balance command"},
-        BadArgs{{"balance", "--latency", "80"},
-                "--latency, --jitter, --loss, --json, --data-dir, --replay and --fresh belong to "
-                "the simulate command"},
-        BadArgs{{"balance", "--replay=x.html"}, "belong to the simulate command"},
+        BadArgs{{"simulate", "--out", "x"}, "--out belongs to the balance command"},
+        BadArgs{{"balance", "--latency", "80"}, "--latency belongs to the simulate command"},
+        BadArgs{{"balance", "--replay=x.html"}, "--replay belongs to the simulate command"},
         BadArgs{{"simulate", "extra"}, "unexpected argument 'extra'"},
         BadArgs{{"simulate", "balance"}, "unexpected argument 'balance'"},
         BadArgs{{"--turbo=3"}, "unknown option '--turbo=3'"},

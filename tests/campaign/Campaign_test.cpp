@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "combat/AutoShoot.h"
 #include "match/AIManager.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
@@ -18,7 +17,6 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/RoomService.h"
-#include "sim/Autopilot.h"
 #include "sim/MatchSimulation.h"
 
 namespace pinehunt {
@@ -103,31 +101,13 @@ void ExpectCreaturesAgree(MatchSimulation& match, size_t master) {
 }
 
 // Plays until the links are quiet, so that what is on the way has arrived everywhere. The
-// hunters stop first: a shot in the last frames would still be on its way when the phones
-// are compared.
+// hunting stops first (every phone's autopilot, which lets go of the controls, and
+// automatic fire): while hunters still shoot, the "SyncHealth" of the latest hit is always
+// on its way to some phone (a one-way trip is 200 to 300 ms here, more when a packet is
+// lost), and a comparison of creature health catches it half-way.
 void Settle(MatchSimulation& match) {
-    for (size_t i = 0; i < match.size(); ++i) {
-        DeviceScope scope(match.device(i));
-        for (Autopilot* pilot : match.device(i).world().FindObjectsOfType<Autopilot>())
-            pilot->setEnabled(false);
-    }
+    match.StopHunting();
     match.runner().Advance(3);
-}
-
-// Settles with the hunting stopped first: every phone's autopilot (which lets go of the
-// controls) and automatic fire. While hunters still shoot, the "SyncHealth" of the latest
-// hit is always on its way to some phone (a one-way trip is 200 to 300 ms here, more when a
-// packet is lost), and a comparison of creature health catches it half-way.
-void SettleWithoutHunting(MatchSimulation& match) {
-    for (size_t i = 0; i < match.size(); ++i) {
-        Device& d = match.device(i);
-        DeviceScope scope(d);
-        for (Autopilot* pilot : d.world().FindObjectsOfType<Autopilot>())
-            pilot->setEnabled(false);
-        for (AutoShoot* fire : d.world().FindObjectsOfType<AutoShoot>())
-            fire->setEnabled(false);
-    }
-    Settle(match);
 }
 
 class LossyMatch : public ::testing::TestWithParam<uint64_t> {};
@@ -141,7 +121,7 @@ TEST_P(LossyMatch, SummariesAddUpKillCountsNeverFallAndCreaturesAgree) {
     running = &match;
     ASSERT_TRUE(match.Start()) << match.error();
     match.Run();
-    SettleWithoutHunting(match);
+    Settle(match);
     watch.Check(match);
     ExpectCreaturesAgree(match, 0);
     const SimulationSummary summary = match.Finish();
@@ -241,7 +221,7 @@ TEST_P(MasterLeaves, CreatureHealthAgreesAfterTheHandOver) {
     running = &match;
     ASSERT_TRUE(match.Start()) << match.error();
     match.Run();
-    SettleWithoutHunting(match);
+    Settle(match);
     ExpectCreaturesAgree(match, 1);
     match.Finish();
 }
@@ -282,7 +262,7 @@ TEST(LongMatch, TheBufferDependsOnTheObjectsAliveAndALateJoinerSeesTheirStates) 
     match.runner().Advance(1);
     ASSERT_TRUE(match.JoinLate()) << match.error();
     ASSERT_EQ(NetworkClient::Of(match.device(2)).room()->name(), room) << "the same room";
-    SettleWithoutHunting(match);
+    Settle(match);
     ExpectCreaturesAgree(match, 0);
     // Teams and models of every player as their owners have them.
     Device& joiner = match.device(2);

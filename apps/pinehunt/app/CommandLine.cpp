@@ -147,8 +147,8 @@ class Parser {
         return command->check(SetOf(selected), options_);
     }
 
-    // An argument that `selected` does not take. An option of other commands names them,
-    // with the options only they have: "--jobs and --out belong to the balance command".
+    // An argument that `selected` does not take. An option of other commands names them:
+    // "--out belongs to the balance command".
     std::string Unexpected(const std::string& selected, const std::string& argument) {
         if (!argument.starts_with("-")) return "unexpected argument '" + argument + "'";
         const std::string name = argument.substr(0, argument.find('='));
@@ -159,15 +159,8 @@ class Parser {
             }
         }
         if (owners.empty()) return "unknown option '" + argument + "'";
-        if (owners.size() > 1) {
-            return name + " belongs to the " + WordList(owners, " and ") + " commands";
-        }
-        std::vector<std::string> theirs;
-        for (const std::string& option : SetOf(owners[0]).OptionNames()) {
-            if (!SetOf(selected).HasOption(option)) theirs.push_back(option);
-        }
-        return WordList(theirs, " and ") + (theirs.size() == 1 ? " belongs" : " belong") +
-               " to the " + owners[0] + " command";
+        return name + " belongs to the " + WordList(owners, " and ") +
+               (owners.size() == 1 ? " command" : " commands");
     }
 
     CommandOptionSet& SetOf(std::string_view command) {

@@ -38,6 +38,14 @@ struct CommandLineOptions {
     std::filesystem::path outDir = "balance";
     // simulate: new installs that play the tutorial hunt first
     bool fresh = false;
+    // simulate and phone: the room server (HOST:PORT); empty: the phones' own service.
+    std::string server;
+    // serve: where to listen, the region served, the shared lobby, the most rooms held.
+    std::string bind = "0.0.0.0";
+    int port = 5055;
+    std::string region = "us";  // serve: the region a new phone's menu connects to
+    std::string redis;  // redis://HOST:PORT; empty: a lobby of its own
+    int maxRooms = 0;   // 0: no limit
 };
 
 struct ParsedCommandLine {

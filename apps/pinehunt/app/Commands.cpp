@@ -3,6 +3,8 @@
 #include <array>
 
 #include "app/BalanceCommand.h"
+#include "app/PhoneCommand.h"
+#include "app/ServeCommand.h"
 #include "app/SimulateCommand.h"
 
 namespace pinehunt {
@@ -14,6 +16,10 @@ constexpr std::array kCommands{
             DeclareSimulateOptions, nullptr, CheckSimulateOptions, RunSimulateCommand},
     Command{"balance", "play many seeded matches in parallel and report the economy",
             DeclareBalanceOptions, BalanceDefaults, CheckBalanceOptions, RunBalanceCommand},
+    Command{"serve", "a room server for phones on the network, on real time", DeclareServeOptions,
+            nullptr, nullptr, RunServeCommand},
+    Command{"phone", "one phone in this process, playing on a room server", DeclarePhoneOptions,
+            nullptr, CheckPhoneOptions, RunPhoneCommand},
 };
 
 constexpr std::array kModes{

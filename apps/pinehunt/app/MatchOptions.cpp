@@ -32,6 +32,33 @@ std::string ModeChoices(const char* separator) {
     return choices;
 }
 
+void DeclareJsonAndDataDirOptions(CommandOptionSet& set, CommandLineOptions& options) {
+    set.Path("--json", "FILE", "also write the summary as JSON to FILE (- for standard output)",
+             options.jsonFile, "a file name (or -)");
+    set.Path("--data-dir", "DIR",
+             "where each phone keeps its store (default: the user's data home)", options.dataDir,
+             "a directory");
+}
+
+void DeclareServerOption(CommandOptionSet& set, CommandLineOptions& options, const char* help) {
+    set.Add(
+        "--server", "HOST:PORT", help,
+        [&options](const std::string& text) {
+            options.server = text;
+            return !text.empty();
+        },
+        "a room server's HOST:PORT");
+}
+
+std::string OnlyOwnServiceOptions(const CommandOptionSet& set, const CommandLineOptions& options) {
+    if (options.server.empty()) return "";
+    for (const char* name : {"--latency", "--jitter", "--loss", "--replay"}) {
+        if (set.HasOption(name) && set.Given(name))
+            return std::string(name) + " applies to the phones' own service, not with --server";
+    }
+    return "";
+}
+
 std::string OnePhoneInSingleMode(const CommandOptionSet& set, CommandLineOptions& options) {
     if (options.mode != SimulationMode::Single || options.players == 1) return "";
     if (set.Given("--players")) {

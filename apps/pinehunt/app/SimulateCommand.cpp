@@ -11,6 +11,7 @@
 #include "app/CommandOptions.h"
 #include "app/Commands.h"
 #include "app/MatchOptions.h"
+#include "app/PhoneCommand.h"
 #include "content/ForestMap.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
@@ -88,20 +89,18 @@ void DeclareSimulateOptions(CommandOptionSet& set, CommandLineOptions& options) 
                 "packets lost in each direction, 0 to 90 percent (default 0);\n"
                 "lost reliable packets are sent again, lost states are gone",
                 options.lossPercent, 0, 90, /*aboveMin=*/false, "a percentage");
-    set.Path("--json", "FILE", "also write the summary as JSON to FILE (- for standard output)",
-             options.jsonFile, "a file name (or -)");
-    set.Path("--data-dir", "DIR",
-             "where each phone keeps its store (default: the user's data home)", options.dataDir,
-             "a directory");
+    DeclareJsonAndDataDirOptions(set, options);
     set.Path("--replay", "FILE", "also write a replay page of the (last) match (HTML)",
              options.replayFile, "a file name");
     set.Flag("--fresh",
              "every phone a new install (store in memory): each plays the tutorial hunt first, "
              "then the match",
              options.fresh);
+    DeclareServerOption(set, options, "play on that room server, on real time");
 }
 
 std::string CheckSimulateOptions(const CommandOptionSet& set, CommandLineOptions& options) {
+    if (std::string error = OnlyOwnServiceOptions(set, options); !error.empty()) return error;
     return OnePhoneInSingleMode(set, options);
 }
 
@@ -140,6 +139,17 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     sim.onProgress = [&](double f) { progress.Show(f); };
     MatchRecorder recorder;
     if (options.replayFile) sim.recorder = &recorder;
+    if (!options.server.empty()) {
+        std::string error;
+        if (!ServerTransport(options.server, sim.transport, error)) {
+            std::fprintf(stderr, "pinehunt: %s\n", error.c_str());
+            return 1;
+        }
+        if (options.command == "phone") {
+            sim.joinOrCreate = true;
+            sim.firstPhone = static_cast<int>(options.seed % 1000000);
+        }
+    }
 
     const auto started = std::chrono::steady_clock::now();
     MatchSimulation match(sim);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace pinehunt {
 
@@ -54,10 +55,23 @@ void DeviceRunner::Advance(double seconds) {
                 next = i;
         }
         if (next == devices_.size()) break;
+        if (options_.realTime) WaitForRealTime(slots_[next].nextFrameAt);
         now_ = slots_[next].nextFrameAt;
         StepDevice(next);
     }
     now_ = end;
+}
+
+void DeviceRunner::WaitForRealTime(double t) {
+    using Clock = std::chrono::steady_clock;
+    if (!realOriginSet_) {
+        realOrigin_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(now_));
+        realOriginSet_ = true;
+    }
+    const auto due =
+        realOrigin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t));
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
 }
 
 bool DeviceRunner::AdvanceUntil(const std::function<bool()>& predicate, double maxSeconds) {

@@ -3,7 +3,13 @@
 // frame length; Advance(seconds) runs every device's frames up to that point in virtual
 // time, interleaved by their due times, with the room service (or any other process-wide
 // participant) stepped between frames.
+//
+// With Options::realTime the same frames run on the wall clock: a frame does not start
+// before its virtual start time has come in real time (the runner sleeps until then), and
+// a runner that falls behind runs its frames back to back, each still of its own length,
+// until it has caught up. Virtual time 0 is the wall clock at the first Advance.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +25,7 @@ class DeviceRunner {
         double frameTime = 1.0 / 60.0;
         std::filesystem::path dataDir;  // empty: stores in memory
         LogLevel echoLevel = LogLevel::Warning;
+        bool realTime = false;
     };
     DeviceRunner() : DeviceRunner(Options{}) {}
     explicit DeviceRunner(Options options) : options_(std::move(options)) {}
@@ -47,12 +54,16 @@ class DeviceRunner {
         double nextFrameAt;
     };
     void StepDevice(size_t i);
+    // Real time: sleeps until the wall clock reaches virtual time `t`.
+    void WaitForRealTime(double t);
 
     Options options_;
     std::vector<std::unique_ptr<Device>> devices_;
     std::vector<Slot> slots_;
     std::vector<std::function<void()>> hooks_;
     double now_ = 0;
+    std::chrono::steady_clock::time_point realOrigin_{};
+    bool realOriginSet_ = false;
 };
 
 }  // namespace pinehunt

@@ -57,6 +57,8 @@ enum class MsgKind : uint8_t {
     Pong,
     PlayerPropsRefused,
     RaiseAsked,
+    // A server of a shared lobby sends the client to the one that holds its room.
+    Redirect = 95,  // the last of the table's kinds, apart from those that come next
 };
 
 // Bytes inside a message that the reader does not copy (valid while the packet lives).
@@ -303,6 +305,18 @@ struct OpFailed {
     template <typename Io>
     bool Fields(Io& io) {
         return io(operation) && io(code) && io(message);
+    }
+};
+// Go to the server at `address` (HOST:PORT) and send it `request` there, in place of the
+// one this server did not serve (a join, join-random or create; the operation says which).
+struct Redirect {
+    static constexpr MsgKind kKind = MsgKind::Redirect;
+    uint8_t operation = 0;  // Operation
+    std::string address;
+    BlobRef request;  // one framed message
+    template <typename Io>
+    bool Fields(Io& io) {
+        return io(operation) && io(address) && io(request);
     }
 };
 struct LobbyJoined {

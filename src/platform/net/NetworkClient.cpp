@@ -9,6 +9,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/RoomService.h"
+#include "platform/net/TransportInProcess.h"
 
 namespace pinehunt {
 
@@ -21,7 +22,11 @@ constexpr double kClientTimeout = 10.0;
 }  // namespace
 
 NetworkClient::~NetworkClient() {
-    if (conn_) conn_->closedByClient = true;
+    if (conn_) conn_->Close();
+}
+
+void NetworkClient::SetRoomService(RoomService* service) {
+    transport_ = service != nullptr ? std::make_shared<InProcessTransport>(*service) : nullptr;
 }
 
 NetworkClient& NetworkClient::Current() {
@@ -91,7 +96,7 @@ bool NetworkClient::BeginConnect(std::string region) {
     }
     if (!RequireState("Connect", state_ == ClientState::Disconnected)) return false;
     state_ = ClientState::Connecting;
-    conn_ = service_ != nullptr ? service_->Connect() : nullptr;
+    conn_ = transport_ != nullptr ? transport_->Connect() : nullptr;
     if (!conn_) {
         pendingDisconnect_ = DisconnectCause::ExceptionOnConnect;
         return true;
@@ -130,7 +135,7 @@ void NetworkClient::Disconnect() {
 void NetworkClient::CloseConnection() {
     if (conn_) {
         bytesSentBefore_ = bytesSent();
-        conn_->closedByClient = true;
+        conn_->Close();
         conn_.reset();
     }
     reliableOut_.clear();
@@ -223,12 +228,13 @@ void NetworkClient::SetLinkConditions(const LinkConditions& conditions) {
 }
 
 uint64_t NetworkClient::bytesSent() const {
-    return conn_ ? conn_->up.stats().bytesSent : bytesSentBefore_;
+    return conn_ ? conn_->bytesSent() : bytesSentBefore_;
 }
 
 // --- frame hooks ----------------------------------------------------------------------
 
 void NetworkClient::OnFrameBegin() {
+    if (state_ != ClientState::Joining) redirects_ = 0;
     if (pendingDisconnect_) {
         FinishDisconnect(*pendingDisconnect_);
         return;
@@ -236,8 +242,8 @@ void NetworkClient::OnFrameBegin() {
     if (!conn_) return;
     ReceivePackets();
     DeliverMessages();
-    if (conn_ && conn_->closedByService && incomingFront_ >= incoming_.size()) {
-        FinishDisconnect(conn_->serviceCloseCause);
+    if (conn_ && conn_->closed() && incomingFront_ >= incoming_.size()) {
+        FinishDisconnect(*conn_->closed());
         return;
     }
     if (conn_ && localTime() - lastReceivedAt_ > kClientTimeout) {
@@ -250,6 +256,7 @@ void NetworkClient::ReceivePackets() {
         RecycleIncoming();
         incomingFront_ = 0;
     }
+    conn_->Pump();
     for (;;) {
         // A spare buffer goes to the link in exchange for the packet.
         Bytes packet;
@@ -257,7 +264,7 @@ void NetworkClient::ReceivePackets() {
             packet = std::move(spareIncoming_.back());
             spareIncoming_.pop_back();
         }
-        if (!conn_->down.Receive(conn_->serviceTime, packet)) {
+        if (!conn_->Receive(packet)) {
             if (packet.capacity() > 0) spareIncoming_.push_back(std::move(packet));
             break;
         }
@@ -344,6 +351,7 @@ struct NetworkClient::MessageTable {
         MessageTable t;
         t.Add<wire::Welcome, &C::OnWelcome>();
         t.Add<wire::Disconnect, &C::OnDisconnectMessage>();
+        t.Add<wire::Redirect, &C::OnRedirect>();
         t.Add<wire::OpFailed, &C::OnOpFailed>();
         t.Add<wire::LobbyJoined, &C::OnLobbyJoined>();
         t.Add<wire::RoomList, &C::OnRoomList>();
@@ -451,13 +459,14 @@ void NetworkClient::KeepAlive() {
 void NetworkClient::SendQueued() {
     if (!conn_) return;
     if (!reliableOut_.empty()) {
-        conn_->up.Send(reliableOut_, true, conn_->serviceTime);
+        conn_->Send(reliableOut_, true);
         reliableOut_.clear();
     }
     if (!unreliableOut_.empty()) {
-        conn_->up.Send(unreliableOut_, false, conn_->serviceTime);
+        conn_->Send(unreliableOut_, false);
         unreliableOut_.clear();
     }
+    conn_->Pump();
 }
 
 Bytes& NetworkClient::AcquireArgBuffer() {

@@ -15,8 +15,9 @@
 // joined at once, the local player is master client, remote calls run locally, and every
 // callback runs inside the request.
 //
-// The RoomService given to SetRoomService must outlive its use by the client (the
-// client keeps only its connection once connected).
+// The RoomService given to SetRoomService must outlive its use by the client. A client
+// reaches a service in another process through SetTransport (EnetTransport.h); the
+// transport is kept by the client for every later connection.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +36,7 @@
 #include "platform/net/NetRoom.h"
 #include "platform/net/NetTypes.h"
 #include "platform/net/NetworkCallbacks.h"
+#include "platform/net/Transport.h"
 
 namespace pinehunt {
 
@@ -54,7 +56,12 @@ class NetworkClient : public DeviceService {
     static NetworkClient& Current();
     static NetworkClient& Of(Device& device);
 
-    void SetRoomService(RoomService* service) { service_ = service; }
+    // The service of this process that later connections go to (nullptr: none).
+    void SetRoomService(RoomService* service);
+    // The transport later connections go through (nullptr: none).
+    void SetTransport(std::shared_ptr<ClientTransport> transport) {
+        transport_ = std::move(transport);
+    }
 
     // --- connection ---------------------------------------------------------------------
     ServerSettings& settings() { return settings_; }
@@ -233,6 +240,8 @@ class NetworkClient : public DeviceService {
     void OnLevelChanged(const wire::LevelChanged& m);
     void OnLeftRoomMessage(const wire::LeftRoom& m);
     void OnPong(const wire::Pong& m);
+    // NetworkClient_Redirect.cpp: another server of the shared lobby serves the request.
+    void OnRedirect(const wire::Redirect& m);
     void SendQueued();
     void KeepAlive();
     template <typename M>
@@ -288,8 +297,8 @@ class NetworkClient : public DeviceService {
     }
 
     mutable Device* device_ = nullptr;
-    RoomService* service_ = nullptr;
-    std::shared_ptr<Connection> conn_;
+    std::shared_ptr<ClientTransport> transport_;
+    std::unique_ptr<ClientLink> conn_;
     LinkConditions linkConditions_;
     ServerSettings settings_;
     ClientState state_ = ClientState::Disconnected;
@@ -356,6 +365,7 @@ class NetworkClient : public DeviceService {
     double serverTimeHeardAt_ = 0;
     uint64_t bytesReceived_ = 0;
     uint64_t bytesSentBefore_ = 0;
+    int redirects_ = 0;  // followed for the request out
 };
 
 }  // namespace pinehunt

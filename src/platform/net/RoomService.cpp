@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/Runner.h"
+#include "platform/net/TransportInProcess.h"
 
 namespace pinehunt {
 
@@ -17,8 +18,7 @@ RoomService::RoomService(Options options) : options_(std::move(options)) {
 
 RoomService::~RoomService() {
     for (auto& peer : peers_) {
-        peer->conn->closedByService = true;
-        peer->conn->serviceCloseCause = DisconnectCause::Exception;
+        if (!peer->closing) peer->conn->Close(DisconnectCause::Exception);
     }
 }
 
@@ -29,14 +29,21 @@ std::vector<RegionInfo> RoomService::DefaultRegions() {
 
 std::shared_ptr<Connection> RoomService::Connect() {
     if (!accepting_) return nullptr;
-    const int id = nextConnectionId_++;
+    const int id = nextConnectionId_;
     auto conn = std::make_shared<Connection>(id, options_.seed * 7919 + static_cast<uint64_t>(id));
     conn->serviceTime = now_;
+    Accept(std::make_shared<InProcessServerLink>(conn));
+    return conn;
+}
+
+bool RoomService::Accept(std::shared_ptr<ServerLink> link) {
+    if (!accepting_) return false;
+    link->id = nextConnectionId_++;
     auto peer = std::make_unique<Peer>();
-    peer->conn = conn;
+    peer->conn = std::move(link);
     peer->lastHeard = now_;
     peers_.push_back(std::move(peer));
-    return conn;
+    return true;
 }
 
 void RoomService::AttachTo(DeviceRunner& runner) {
@@ -50,8 +57,8 @@ void RoomService::Step(double now) {
     for (size_t i = 0; i < peers_.size(); ++i) {
         Peer& peer = *peers_[i];
         if (peer.closing) continue;
-        peer.conn->serviceTime = now_;
-        if (peer.conn->closedByClient) {
+        peer.conn->BeginStep(now_);
+        if (peer.conn->closedByClient()) {
             if (peer.room != nullptr) RemoveMember(peer, false);
             peer.closing = true;
             continue;
@@ -71,13 +78,15 @@ void RoomService::Step(double now) {
 
 void RoomService::ReadPeer(Peer& peer) {
     Bytes& packet = readScratch_;  // its storage goes back to the link at the next packet
-    while (!peer.closing && peer.conn->up.Receive(now_, packet)) {
+    while (!peer.closing && peer.conn->Receive(now_, packet)) {
         peer.lastHeard = now_;
         const CodecError framing =
             wire::ForEachMessage(packet.data(), packet.size(), [&](MsgKind kind, ByteReader& body) {
-                if (!peer.closing) HandleMessage(peer, kind, body);
+                if (peer.closing || !AdmitMessage(peer)) return;
+                HandleMessage(peer, kind, body);
             });
         if (framing != CodecError::None) {
+            ++guard_.malformedPackets;
             log_.Write(LogLevel::Warning,
                        fmt::format("connection {}: dropped the rest of a malformed packet ({})",
                                    peer.conn->id, CodecErrorText(framing)),
@@ -181,6 +190,7 @@ void RoomService::HandleMessage(Peer& peer, MsgKind kind, ByteReader& body) {
             }
             break;
         default:
+            ++guard_.malformedMessages;
             log_.Write(LogLevel::Warning,
                        fmt::format("connection {}: unknown message kind {} dropped", peer.conn->id,
                                    static_cast<int>(kind)),
@@ -188,6 +198,7 @@ void RoomService::HandleMessage(Peer& peer, MsgKind kind, ByteReader& body) {
             return;
     }
     if (!body.ok()) {
+        ++guard_.malformedMessages;
         log_.Write(LogLevel::Warning,
                    fmt::format("connection {}: malformed message {} dropped ({})", peer.conn->id,
                                static_cast<int>(kind), CodecErrorText(body.error())),
@@ -198,6 +209,7 @@ void RoomService::HandleMessage(Peer& peer, MsgKind kind, ByteReader& body) {
 void RoomService::HandleHello(Peer& peer, ByteReader& body) {
     wire::Hello hello;
     if (!wire::ReadBody(body, hello)) {
+        ++guard_.malformedMessages;
         log_.Write(LogLevel::Warning,
                    fmt::format("connection {}: malformed handshake ({})", peer.conn->id,
                                CodecErrorText(body.error())),
@@ -213,7 +225,7 @@ void RoomService::HandleHello(Peer& peer, ByteReader& body) {
         return;
     }
     std::string best;
-    const std::string summary = RegionSummaryFor(*peer.conn, hello.userId, best);
+    const std::string summary = RegionSummaryFor(peer.conn->id, hello.userId, best);
     std::string region = hello.region.empty() ? best : hello.region;
     const bool known = std::any_of(options_.regions.begin(), options_.regions.end(),
                                    [&](const RegionInfo& r) { return r.code == region; });
@@ -232,13 +244,13 @@ void RoomService::HandleHello(Peer& peer, ByteReader& body) {
     Send(peer, wire::Welcome{region, summary, static_cast<float>(now_)});
 }
 
-std::string RoomService::RegionSummaryFor(const Connection& conn, std::string_view userId,
+std::string RoomService::RegionSummaryFor(int connectionId, std::string_view userId,
                                           std::string& best) const {
     // Round trips as this client would measure them: the region's base plus a spread that
     // depends only on the seed, the phone and the region. A phone is its user id, so it
     // measures the same regions on every connection; a client without one is its
     // connection.
-    uint64_t phone = static_cast<uint64_t>(conn.id);
+    uint64_t phone = static_cast<uint64_t>(connectionId);
     if (!userId.empty()) {
         phone = 14695981039346656037ull;  // FNV-1a
         for (const char c : userId)
@@ -266,6 +278,13 @@ void RoomService::HandleJoinLobby(Peer& peer) {
     for (const auto& room : rooms_) {
         if (room->partition == peer.partition && room->isVisible) {
             list.rooms.push_back(ListingOf(*room, false));
+        }
+    }
+    // The other servers' rooms of a shared lobby (RoomService_Shared.cpp).
+    if (const auto shared = sharedRooms_.find(peer.partition); shared != sharedRooms_.end()) {
+        for (const SharedRoom& r : shared->second) {
+            if (FindRoomIn(peer.partition, r.listing.name) == nullptr)
+                list.rooms.push_back(r.listing);
         }
     }
     Send(peer, list);
@@ -326,11 +345,11 @@ void RoomService::SendLobbyUpdates() {
 
 void RoomService::Flush(Peer& peer) {
     if (!peer.reliable.empty()) {
-        peer.conn->down.Send(peer.reliable, true, now_);
+        peer.conn->Send(peer.reliable, true, now_);
         peer.reliable.clear();
     }
     if (!peer.unreliable.empty()) {
-        peer.conn->down.Send(peer.unreliable, false, now_);
+        peer.conn->Send(peer.unreliable, false, now_);
         peer.unreliable.clear();
     }
 }
@@ -340,9 +359,29 @@ void RoomService::Close(Peer& peer, DisconnectCause cause) {
     if (peer.room != nullptr) RemoveMember(peer, false);
     Send(peer, wire::Disconnect{static_cast<uint8_t>(cause)});
     Flush(peer);
-    peer.conn->closedByService = true;
-    peer.conn->serviceCloseCause = cause;
+    peer.conn->Close(cause);
     peer.closing = true;
+}
+
+bool RoomService::AdmitMessage(Peer& peer) {
+    switch (
+        peer.rate.Admit(now_, options_.maxMessagesPerSecond, options_.floodStrikesToDisconnect)) {
+        case MessageRateLimit::Verdict::Pass:
+            return true;
+        case MessageRateLimit::Verdict::Drop:
+            ++guard_.rateLimitedMessages;
+            return false;
+        case MessageRateLimit::Verdict::Disconnect:
+            ++guard_.rateLimitedMessages;
+            ++guard_.floodDisconnects;
+            log_.Write(LogLevel::Warning,
+                       fmt::format("connection {}: more than {} messages a second, again; closing",
+                                   peer.conn->id, options_.maxMessagesPerSecond),
+                       0);
+            Close(peer, DisconnectCause::DisconnectByServerLogic);
+            return false;
+    }
+    return false;
 }
 
 void RoomService::ProtocolViolation(Peer& peer, std::string_view what) {

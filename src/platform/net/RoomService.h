@@ -12,6 +12,7 @@
 // with OperationNotAllowedInCurrentState.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@
 #include "platform/net/Link.h"
 #include "platform/net/Messages.h"
 #include "platform/net/NetTypes.h"
+#include "platform/net/ServerGuard.h"
+#include "platform/net/Transport.h"
 
 namespace pinehunt {
 
@@ -42,6 +45,11 @@ class RoomService {
         std::string appId;  // empty: any application id is accepted
         std::vector<RegionInfo> regions = DefaultRegions();
         double clientTimeout = 15;  // seconds without a packet before a client is dropped
+        // Messages one client may send per second (ServerGuard.h); 0: no limit (the
+        // phones of this process). A server on a network sets it.
+        int maxMessagesPerSecond = 0;
+        int floodStrikesToDisconnect = 3;
+        size_t maxRooms = 0;  // the most rooms held at once; 0: no limit
     };
     RoomService() : RoomService(Options{}) {}
     explicit RoomService(Options options);
@@ -53,14 +61,40 @@ class RoomService {
     static std::vector<RegionInfo> DefaultRegions();
 
     // --- transport ------------------------------------------------------------------------
-    // A new connection, or nullptr when the service does not accept any.
+    // A new in-process connection, or nullptr when the service does not accept any.
     std::shared_ptr<Connection> Connect();
+    // A connection that came through another transport; false (the link is not kept) when
+    // the service does not accept any. The service numbers the link (ServerLink::id).
+    bool Accept(std::shared_ptr<ServerLink> link);
     void SetAcceptingConnections(bool accepting) { accepting_ = accepting; }
     // Runs the service up to `now` (seconds of the run's virtual time).
     void Step(double now);
     // Steps the service before every device frame of the runner.
     void AttachTo(DeviceRunner& runner);
     double now() const { return now_; }
+
+    // --- shared lobby (RoomService_Shared.cpp) -------------------------------------------
+    // Servers that share one lobby (RedisLobby.h) publish what SharedListings gives and
+    // hand each other's to SetSharedLobby. A lobby then lists the rooms of every server of
+    // the partition; a join by name of a room held elsewhere, a join-random that finds
+    // nothing here, and a create when another server has more room left, are answered with
+    // a Redirect to that server. Without SetSharedLobby the service is a lobby of its own.
+    struct SharedRoom {
+        std::string server;  // HOST:PORT
+        wire::RoomInfoWire listing;
+    };
+    struct SharedServer {
+        std::string address;
+        int64_t roomsLeft = 0;
+    };
+    // This service's listed rooms, by partition ("<region>/<app version>").
+    std::vector<std::pair<std::string, std::vector<wire::RoomInfoWire>>> SharedListings() const;
+    // Rooms this service may still create (a large number without a limit).
+    int64_t roomsLeft() const;
+    // Replaces what the other servers published: their rooms by partition, and themselves.
+    // Lobby peers hear the rooms that came, changed or went.
+    void SetSharedLobby(std::vector<SharedServer> servers,
+                        std::map<std::string, std::vector<SharedRoom>> rooms);
 
     // --- administration and inspection --------------------------------------------------
     // Closes the connection of every client with that user id; returns how many.
@@ -83,6 +117,7 @@ class RoomService {
     std::optional<RoomSnapshot> FindRoom(std::string_view name) const;
     size_t roomCount() const { return rooms_.size(); }
     size_t connectionCount() const { return peers_.size(); }
+    const GuardStats& guardStats() const { return guard_; }
     DeviceLog& log() { return log_; }
 
   private:
@@ -133,7 +168,8 @@ class RoomService {
     };
     enum class Stage { Handshake, Master, Lobby, InRoom };
     struct Peer {
-        std::shared_ptr<Connection> conn;
+        std::shared_ptr<ServerLink> conn;
+        MessageRateLimit rate;
         Stage stage = Stage::Handshake;
         std::string partition;
         std::string region;
@@ -153,11 +189,14 @@ class RoomService {
     void HandleHello(Peer& peer, ByteReader& body);
     void HandleJoinLobby(Peer& peer);
     void Close(Peer& peer, DisconnectCause cause);
+    // Counts a message against the peer's rate; false (dropped, or the peer closed) when
+    // it is over.
+    bool AdmitMessage(Peer& peer);
     void ProtocolViolation(Peer& peer, std::string_view what);
     void RemoveClosedPeers();
     void SendLobbyUpdates();
     void Flush(Peer& peer);
-    std::string RegionSummaryFor(const Connection& conn, std::string_view userId,
+    std::string RegionSummaryFor(int connectionId, std::string_view userId,
                                  std::string& best) const;
     wire::RoomInfoWire ListingOf(const Room& room, bool removed) const;
     template <typename M>
@@ -186,6 +225,21 @@ class RoomService {
     bool ExpectedValuesHold(const PropertyTable& current, const PropertyTable& expected) const;
     static void ApplyProperties(PropertyTable& target, const PropertyTable& changes);
 
+    // RoomService_Shared.cpp: the rooms of other servers; each true when it answered.
+    bool RedirectCreate(Peer& peer, const wire::CreateRoom& msg);
+    bool RedirectJoin(Peer& peer, const std::string& name, const std::string& secret);
+    bool RedirectJoinRandom(Peer& peer, const wire::JoinRandom& msg);
+    const SharedRoom* FindSharedRoom(std::string_view partition, std::string_view name) const;
+    template <typename M>
+    void SendRedirect(Peer& peer, wire::Operation op, const std::string& address,
+                      const M& request) {
+        Bytes framed;
+        wire::AppendMessage(framed, request);
+        Send(peer, wire::Redirect{static_cast<uint8_t>(op), address,
+                                  wire::BlobRef{framed.data(), framed.size()}});
+        std::fill(framed.begin(), framed.end(), uint8_t{0});  // it may hold a join secret
+    }
+
     // RoomService_Events.cpp: remote calls, objects, state streams.
     void HandleRpc(Peer& peer, ByteReader& body);
     void HandleInstantiate(Peer& peer, ByteReader& body);
@@ -202,6 +256,7 @@ class RoomService {
 
     Options options_;
     DeviceLog log_;
+    GuardStats guard_;
     double now_ = 0;
     bool accepting_ = true;
     int nextConnectionId_ = 1;
@@ -213,6 +268,8 @@ class RoomService {
         std::string name;
     };
     std::vector<RemovedListing> removedListings_;
+    std::vector<SharedServer> sharedServers_;
+    std::map<std::string, std::vector<SharedRoom>> sharedRooms_;  // by partition
     Bytes scratch_;
     Bytes readScratch_;  // the packet being read from a peer
 };

@@ -61,6 +61,16 @@ void RoomService::HandleCreateRoom(Peer& peer, ByteReader& body) {
                     "A room with this name already exists");
         return;
     }
+    if (RedirectCreate(peer, msg)) {
+        WipeSecret(msg.joinSecret);
+        return;
+    }
+    if (options_.maxRooms > 0 && rooms_.size() >= options_.maxRooms) {
+        WipeSecret(msg.joinSecret);
+        SendFailure(peer, Operation::CreateRoom, NetErrorCode::InvalidOperation,
+                    "This server holds as many rooms as it may");
+        return;
+    }
     auto room = std::make_unique<Room>();
     room->partition = peer.partition;
     room->region = peer.region;
@@ -99,6 +109,10 @@ void RoomService::HandleJoinRoom(Peer& peer, ByteReader& body) {
         return;
     }
     Room* room = FindRoomIn(peer.partition, msg.name);
+    if (room == nullptr && RedirectJoin(peer, msg.name, secret)) {
+        WipeSecret(secret);
+        return;
+    }
     NetErrorCode code = NetErrorCode::Ok;
     std::string text;
     if (room == nullptr) {
@@ -142,6 +156,7 @@ void RoomService::HandleJoinRandom(Peer& peer, ByteReader& body) {
         AddMember(*room, peer, false);
         return;
     }
+    if (RedirectJoinRandom(peer, msg)) return;
     SendFailure(peer, Operation::JoinRandom, NetErrorCode::NoMatchFound, "No match found");
 }
 
