@@ -54,7 +54,10 @@ void BotHealth::SendHealth(int hitPoints) {
     const PlayerRef attacker = local != nullptr ? local->ref() : PlayerRef{0};
     NetworkView* view = GetComponent<NetworkView>();
     if (view != nullptr && view->networked()) {
-        view->RPC("SyncHealth", RpcTarget::All, static_cast<int32_t>(hitPoints), attacker);
+        // Kept as a state, so a phone that joins later sees the latest health (a dead bot
+        // dead) and the room keeps one entry per bot however often it is hit.
+        view->RPC("SyncHealth", RpcTarget::AllBuffered, RpcBuffering::State,
+                  static_cast<int32_t>(hitPoints), attacker);
     } else {
         // A bot outside a room confirms to itself only.
         SyncHealth(hitPoints, attacker);

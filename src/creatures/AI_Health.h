@@ -6,7 +6,8 @@
 //
 // Damage (kit, on the client that computed the hit): hit points fall; at 0 the credited
 // hunter gets 1 "KillPlayer" (CreditKill); then SendHealth sends "SyncHealth" (the hit
-// points as an integer, this client's local player) to all clients.
+// points as an integer, this client's local player) to all clients, buffered as a state
+// (the latest replaces the earlier ones), so a phone that joins later replays it.
 //
 // "SyncHealth"(_hitPoint, attacker), on every client, in this order:
 //   1. hit points = _hitPoint;

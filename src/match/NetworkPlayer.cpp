@@ -362,11 +362,34 @@ void NetworkPlayer::RPC_GetDamage(float damageAmount, PlayerRef player, int Atta
         PV->RPC("SyncDamage", RpcTarget::Others, b->hitPoints);
     }
     if (NetworkClient::Current().isMasterClient()) {
-        if (GameManager* manager = GameManager::instance()) {
+        GameManager* manager = GameManager::instance();
+        if (manager != nullptr &&
+            (AttackerBigfootIndex == -1 || CreatureHitIsGenuine(AttackerBigfootIndex, info))) {
             manager->BigfootHitPlayer(AttackerBigfootIndex);
         }
         if (b != nullptr && b->hitPoints <= 0 && !IsBigfoot) isInvisible = true;
     }
+}
+
+bool NetworkPlayer::CreatureHitIsGenuine(int slot, const RpcInfo& info) const {
+    NetworkClient& client = NetworkClient::Current();
+    auto refuse = [&](std::string_view why) {
+        Log::Warning("RPC_GetDamage: player {} claimed a hit of creature slot {}: {}; refused",
+                     info.sender.actorNumber, slot, why);
+        return false;
+    };
+    // Creatures think on the master client, so their hits start here.
+    if (info.sender.actorNumber != client.localActor())
+        return refuse("only the master's creatures hit");
+    const CreatureAI* creature = populationPort.Get().CreatureInSlot(slot);
+    if (creature == nullptr) return refuse("no creature there");
+    if (creature->isDead()) return refuse("the creature is dead");
+    const std::optional<PlayerRef> target = owner();
+    const NetRoom* room = client.room();
+    if (!target || room == nullptr || room->players().count(target->actorNumber) == 0) {
+        return refuse("the hit avatar's player is not in the room");
+    }
+    return true;
 }
 
 void NetworkPlayer::ReceiveShot(const ShotInfo& shot) {

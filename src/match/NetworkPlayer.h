@@ -24,6 +24,10 @@
 // calls GetDamage with the shooting player; "RPC_GetDamage" takes the damage to the owner.
 // The owner credits a hit only to the player who sent the call: a peer may claim its own
 // shots, never another player's (a claim for someone else still hurts, credited to nobody).
+// A creature's hit (AttackerBigfootIndex other than -1) makes the master's creature react
+// (BigfootHitPlayer) only when the master itself sent it (creatures attack where they
+// think), the slot holds a living creature and the avatar's owner is in the room; any other
+// claim is refused there and logged, and the hit itself still lands.
 //
 // Hiding. What creatures read to pass a hunter over (isInvisible, the body's isInvisible,
 // the three monster-region flags) is decided on the owner's copy and must hold on the copy
@@ -182,6 +186,9 @@ class NetworkPlayer : public Component,
     // `name` is the drop template of a weapon of this avatar's weapon set.
     bool IsDropTemplate(const std::string& name) const;
     bool RewardedAdReady() const;
+    // Master client: whether a "RPC_GetDamage" naming creature slot `slot` may make that
+    // creature react; logs why not.
+    bool CreatureHitIsGenuine(int slot, const RpcInfo& info) const;
     void BindHealTarget();
     // The selected model's name tag shows `nickName`; false when the model has none.
     bool ShowNameTag(const std::string& nickName, bool logWhenMissing);

@@ -1,11 +1,14 @@
 #include "profile/CoinLedger.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "platform/engine/Device.h"
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/SaturatingMath.h"
 #include "profile/StoredKeys.h"
 
@@ -19,12 +22,42 @@ struct Subscription {
     CoinListener* listener = nullptr;
 };
 
+class WipeWatch;
+
 struct LedgerState {
     std::vector<Subscription> subscriptions;
     bool telling = false;
+    // Watches the device's store for a wipe once somebody listens.
+    std::shared_ptr<WipeWatch> wipeWatch;
 };
 
 const DeviceLocal<LedgerState> g_ledger;
+
+void Tell(const CoinChange& change);
+
+// A wipe of the device's store takes the balance back to the key's default: an entry with
+// reason Set, like any value set outright, so the listeners' views stay true.
+class WipeWatch final : public PrefsWipeObserver {
+  public:
+    explicit WipeWatch(Device& device) : device_(device) {}
+    void BeforeDeleteAll(Prefs&) override {
+        DeviceScope scope(device_);
+        if (g_ledger.get().telling) {
+            Fatal("the device's store was wiped while the coin ledger was telling its listeners");
+        }
+        before_ = ProfileKeys::Coins.Read();
+    }
+    void AfterDeleteAll(Prefs&) override {
+        DeviceScope scope(device_);
+        const int32_t after = ProfileKeys::Coins.Read();
+        const int32_t applied = static_cast<int32_t>(static_cast<int64_t>(after) - before_);
+        if (applied != 0) Tell(CoinChange{applied, after, CoinReason::Set});
+    }
+
+  private:
+    Device& device_;
+    int32_t before_ = 0;
+};
 
 void Tell(const CoinChange& change) {
     LedgerState& state = g_ledger.get();
@@ -114,7 +147,13 @@ void CoinLedger::Set(int32_t value) {
 
 void CoinLedger::Subscribe(CoinListener& listener, const Object& owner) {
     Unsubscribe(owner);
-    g_ledger.get().subscriptions.push_back(
+    LedgerState& state = g_ledger.get();
+    if (!state.wipeWatch) {
+        Device& device = Device::current();
+        state.wipeWatch = std::make_shared<WipeWatch>(device);
+        device.prefs().AddWipeObserver(state.wipeWatch);
+    }
+    state.subscriptions.push_back(
         Subscription{Ref<Object>(const_cast<Object*>(&owner)), &owner, &listener});
 }
 

@@ -13,6 +13,9 @@
 //   changes and it answers false.
 // - Set(value) stores `value` (below 0 as 0) as a change with reason `Set`: the profile's
 //   own setter, for the settings screen, a reset and tests.
+// - A wipe of the device's store (Prefs::DeleteAll) takes the balance back to the key's
+//   default; once the device's ledger has a listener it is told as an entry with reason
+//   `Set`, with the store's device current, like any other.
 // - Listeners are told in the order they subscribed, after the balance is stored, on the
 //   main loop with the device current. A listener may subscribe or unsubscribe (itself or
 //   others) while it is told, but must not change coins: that is a programming error and

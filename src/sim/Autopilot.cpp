@@ -1,5 +1,6 @@
 #include "sim/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,8 +20,10 @@
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/physics/Layers.h"
 #include "profile/Constants.h"
+#include "sim/GunReach.h"
 
 namespace pinehunt {
 
@@ -141,20 +144,48 @@ void Autopilot::Think() {
 }
 
 void Autopilot::ChooseTarget() {
+    // A lone hunter takes on only what the gun in hand can finish with the shots it carries
+    // (a player with a double barrel hunts animals, not a monster of thousands of hit
+    // points); the nearest of those, else the nearest of all. With others in the room the
+    // nearest creature: a monster falls to the team. A creature it has started on (hurt)
+    // is followed up.
+    const float carried = CarriedDamage();
+    const bool alone = Alone();
     if (target_ && !target_->isDead() &&
-        Math::Distance(target_->transform().position(), BodyPosition()) <= searchRadius) {
+        Math::Distance(target_->transform().position(), BodyPosition()) <= searchRadius &&
+        (!alone || static_cast<float>(target_->currentHealth) <= carried ||
+         target_->currentHealth < target_->startingHealth)) {
         return;
     }
     target_.reset();
     float best = searchRadius;
+    bool bestFinishable = false;
     for (CreatureAI* c : CurrentWorld().FindObjectsOfType<CreatureAI>()) {
         if (c->isDead()) continue;
         const float d = Math::Distance(c->transform().position(), BodyPosition());
-        if (d < best) {
+        if (d > searchRadius) continue;
+        const bool finishable = alone && static_cast<float>(c->currentHealth) <= carried;
+        if (finishable != bestFinishable ? finishable : d < best) {
             best = d;
+            bestFinishable = finishable;
             target_ = c;
         }
     }
+}
+
+bool Autopilot::Alone() const {
+    const NetRoom* room = NetworkClient::Current().room();
+    return room == nullptr || room->players().size() <= 1;
+}
+
+float Autopilot::CarriedDamage() const {
+    NetworkPlayer* p = player();
+    WeaponSet* weapons = p != nullptr ? p->weapons() : nullptr;
+    Weapon* weapon = weapons != nullptr ? weapons->currentWeaponBehaviour() : nullptr;
+    if (weapon == nullptr || weapon->unarmed()) return 0;
+    const float shots = static_cast<float>(std::max(weapon->bulletsLeft, 0)) +
+                        static_cast<float>(std::max(weapon->ammo, 0));
+    return shots * weapon->damage();
 }
 
 void Autopilot::PlanRoute() {
@@ -164,7 +195,7 @@ void Autopilot::PlanRoute() {
     } else if (CreatureAI* t = target_.get()) {
         wanderPoint_.reset();
         const Vector3 to = t->transform().position();
-        if (Math::Distance(to, BodyPosition()) > engageDistance) goal = to;
+        if (Math::Distance(to, BodyPosition()) > Reach().closeIn) goal = to;
     } else if (GameManager* manager = GameManager::instance();
                manager != nullptr && !manager->FPSSpawnPoint.empty()) {
         // Nothing to hunt: walk between the hunter spawn points.
@@ -191,6 +222,21 @@ void Autopilot::PlanRoute() {
         // Off the mesh: straight at the goal.
         route_.corners = {BodyPosition(), *goal};
     }
+}
+
+GunReach Autopilot::Reach() const {
+    NetworkPlayer* p = player();
+    WeaponSet* weapons = p != nullptr ? p->weapons() : nullptr;
+    Weapon* weapon = weapons != nullptr ? weapons->currentWeaponBehaviour() : nullptr;
+    if (weapon == nullptr || weapon->unarmed()) return GunReach{engageDistance, 0};
+    // A monster is kept at the engage distance whatever the gun: walking up to one that
+    // strikes for tens of points is how a hunter dies. In a team the hunters keep their
+    // distance too and shoot together from it (closing in there cost the team kills).
+    const CreatureAI* t = target_.get();
+    if (!Alone() || (t != nullptr && t->bigFootType != bigFootType::Animal)) {
+        return GunReach{engageDistance, weapon->range()};
+    }
+    return ReachOf(weapon->range(), engageDistance);
 }
 
 void Autopilot::TurnTowards(Vector3 point, bool level) {
@@ -260,7 +306,7 @@ void Autopilot::AimAndFire() {
         // Under the crosshair: within about a body's width at that distance.
         const float offAim = Math::Angle(camera->transform().forward(), direction);
         const float tolerance = glm::degrees(std::atan2(0.8f, std::max(distance, 1.0f)));
-        if (distance <= weapon->range() && offAim <= tolerance) {
+        if (distance <= Reach().fireWithin && offAim <= tolerance) {
             // Only at what it can see: a tree or a house in between saves the ammunition, and a
             // hunter in the line of fire (every copy of an avatar can be shot) is not shot. A
             // blocked view is looked at again at the next decision, not every frame.

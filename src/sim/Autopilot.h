@@ -4,11 +4,14 @@
 // spawn points when there is none) and plays it through the touch controls only, as a
 // person would: it pushes the move stick along the route, swipes the look pad to turn its
 // view onto the creature's body, holds the fire button while the creature is within the
-// weapon's range, under the crosshair and in sight (automatic fire may shoot too), and
+// weapon's reach, under the crosshair and in sight (automatic fire may shoot too), and
 // taps reload when the clip runs dry. It keeps itself going: ammunition and a heal bought
 // for coins when they run low, a revive for coins a few seconds after it dies. It decides
 // a few times a second, with the device's random generator, so a seeded run plays the same
-// way every time.
+// way every time. Alone in the room it hunts what its gun can finish with the shots it
+// carries first, and with a short gun (the double barrel) it walks in to the gun's
+// effective reach before it fires at an animal (sim/GunReach.h; monsters are kept at a
+// distance).
 
 #include <cstdint>
 #include <map>
@@ -22,6 +25,7 @@
 #include "platform/engine/Random.h"
 #include "platform/input/TouchScript.h"
 #include "platform/nav/NavPath.h"
+#include "sim/GunReach.h"
 
 namespace pinehunt {
 
@@ -47,7 +51,7 @@ struct AutopilotStats {
 class Autopilot : public Component {
   public:
     float thinkInterval = 0.25f;  // seconds between decisions
-    float engageDistance = 35;    // stop walking when a target is this close
+    float engageDistance = 35;    // stop walking when a target is this close (a short gun: closer)
     float searchRadius = 250;     // creatures farther away are not hunted
     float reviveDelay = 4;        // seconds dead before buying a revive
     float healBelow = 120;        // hit points that make it buy a heal
@@ -70,6 +74,12 @@ class Autopilot : public Component {
     void PlanRoute();
     void Steer();
     void TurnTowards(Vector3 point, bool level);
+    // How close to walk and from how far to fire with the weapon in hand.
+    GunReach Reach() const;
+    // The damage of every shot the weapon in hand carries (clip and reserve).
+    float CarriedDamage() const;
+    // No other player in the room (single player, or the first phone before the others).
+    bool Alone() const;
     void AimAndFire();
     void LookAfterItself();
     void Buy(const char* purchase);

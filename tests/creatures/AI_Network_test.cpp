@@ -1,5 +1,5 @@
-// A bot across phones: the buffered slot number for a late joiner, mirrored health, and
-// the master hand-over that restarts the bots on the new master only, once.
+// A bot across phones: the buffered slot number and health for a late joiner, mirrored
+// health, and the master hand-over that restarts the bots on the new master only, once.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,58 @@ TEST(AINetwork, HealthIsConfirmedToEveryPhoneAndTheDeathShownEverywhere) {
     EXPECT_TRUE(match.On(1, [] { return AI::PopulationBots().empty(); }));
     EXPECT_FALSE(bot.soldierHealth()->modelObject->activeSelf());
     EXPECT_FALSE(copy->soldierHealth()->modelObject->activeSelf());
+}
+
+TEST(AINetwork, ALateJoinerSeesTheBotsCurrentHealthFromOneBufferedState) {
+    BotMatch match(Online(2));
+    AI& bot = match.SpawnBot(1);
+    match.Advance(4);
+    AI* copy = match.CopyOn(1, bot);
+    ASSERT_NE(copy, nullptr);
+    const int shooter = NetworkClient::Of(match.device(1)).localActor();
+    auto hit = [&](float damage) {
+        match.On(1, [&] {
+            copy->soldierHealth()->ApplyDamage(damage, shooter);
+            return 0;
+        });
+        match.Advance(0.5);
+    };
+    auto buffered = [&] { return match.net.service.FindRoom("hunt")->bufferedEvents; };
+    const size_t before = buffered();
+    hit(30);
+    EXPECT_EQ(buffered(), before + 1) << "the bot's health is kept for late joiners";
+    hit(20);
+    hit(15);
+    EXPECT_EQ(buffered(), before + 1) << "each hit replaces the kept health";
+    ASSERT_FLOAT_EQ(bot.soldierHealth()->hitPoints, 35);
+
+    const size_t late = match.AddPhone();
+    AI* lateCopy = match.CopyOn(late, bot);
+    ASSERT_NE(lateCopy, nullptr);
+    EXPECT_FLOAT_EQ(lateCopy->soldierHealth()->hitPoints, 35);
+    EXPECT_TRUE(lateCopy->soldierHealth()->modelObject->activeSelf());
+}
+
+TEST(AINetwork, ALateJoinerSeesADeadBotDead) {
+    BotMatch match(Online(2));
+    AI& bot = match.SpawnBot(1);
+    match.Advance(4);
+    AI* copy = match.CopyOn(1, bot);
+    ASSERT_NE(copy, nullptr);
+    const int shooter = NetworkClient::Of(match.device(1)).localActor();
+    match.On(1, [&] {
+        copy->soldierHealth()->ApplyDamage(150, shooter);
+        return 0;
+    });
+    match.Advance(0.5);
+    ASSERT_FLOAT_EQ(bot.soldierHealth()->hitPoints, 0);
+
+    const size_t late = match.AddPhone();
+    AI* lateCopy = match.CopyOn(late, bot);
+    ASSERT_NE(lateCopy, nullptr);
+    EXPECT_FLOAT_EQ(lateCopy->soldierHealth()->hitPoints, 0);
+    EXPECT_FALSE(lateCopy->soldierHealth()->modelObject->activeSelf());
+    EXPECT_TRUE(match.On(late, [] { return AI::PopulationBots().empty(); }));
 }
 
 TEST(AINetwork, WhenTheMasterLeavesOnlyTheNewMasterRestartsTheBotsOnce) {

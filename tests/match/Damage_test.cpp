@@ -52,6 +52,45 @@ TEST_F(MatchDamage, ACreatureHitLowersHealthShowsItsPanelAndSlotZeroRunsAway) {
     EXPECT_EQ(world.providers(0).ranAway, std::vector<int>{0}) << "other slots do not run";
 }
 
+// A creature's hit that the master cannot vouch for still hurts, but no creature reacts to
+// it, and the master's log says why.
+struct ForgedHitCase {
+    const char* name;
+    size_t sender;   // the device that sends the hit
+    int slot;        // the creature slot it names
+    bool deadSlot0;  // the master's creature in slot 0 is dead
+    const char* why;
+};
+
+class ForgedCreatureHits : public MatchDamage,
+                           public ::testing::WithParamInterface<ForgedHitCase> {};
+
+TEST_P(ForgedCreatureHits, AreRefusedByTheMasterAndLogged) {
+    const ForgedHitCase& c = GetParam();
+    CreatureAI& golem = world.MakeCreature(0, "Golem", bigFootType::Monster, 0, 800);
+    world.MakeCreature(1, "Golem", bigFootType::Monster, 0, 800);
+    if (c.deadSlot0) world.On(0, [&](NetworkClient&) { golem.EnterDeadState(); });
+    const float full = world.body(1)->hitPoints;
+    Hit(c.sender, 1, 30, std::nullopt, c.slot);
+    EXPECT_EQ(world.body(1)->hitPoints, full - 30) << "the hit itself lands";
+    EXPECT_TRUE(world.providers(0).ranAway.empty()) << "no creature reacts to a forged hit";
+    EXPECT_EQ(world.LogCount(0, "refused", LogLevel::Warning), 1);
+    EXPECT_TRUE(world.LogHas(0, c.why, LogLevel::Warning));
+    // The master's own genuine hit still makes slot 0 run.
+    if (!c.deadSlot0) {
+        Hit(0, 1, 1, std::nullopt, 0);
+        EXPECT_EQ(world.providers(0).ranAway, std::vector<int>{0});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, ForgedCreatureHits,
+    ::testing::Values(ForgedHitCase{"FromAnotherPhone", 1, 0, false, "only the master's"},
+                      ForgedHitCase{"NamingAnEmptySlot", 0, 7, false, "no creature there"},
+                      ForgedHitCase{"NamingANegativeSlot", 0, -5, false, "no creature there"},
+                      ForgedHitCase{"NamingADeadCreature", 0, 0, true, "the creature is dead"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MatchDamageTutorial, BeforeTheTutorialTheHealthPanelShowsSlotTwo) {
     MatchWorld world(MatchWorldOptions::With(1, false));
     world.StartMatch();

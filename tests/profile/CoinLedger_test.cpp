@@ -110,6 +110,38 @@ TEST(CoinLedger, EachPhoneHasItsOwnBalanceAndListeners) {
     EXPECT_EQ(CoinLedger::Balance(), Constants::defaultCoins);
 }
 
+TEST(CoinLedger, AWipeOfTheStoreIsToldAsTheBalanceSetBackToItsDefault) {
+    DeviceRunner runner;
+    Device& a = runner.AddDevice("a");
+    Device& b = runner.AddDevice("b");
+    DeviceScope scope(a);
+    Constants::Coins(250);
+    Entries& entries = a.world().Create("entries").AddComponent<Entries>();
+    CoinLedger::Subscribe(entries, entries);
+    {
+        // Another phone's wipe is not this phone's.
+        DeviceScope other(b);
+        b.prefs().DeleteAll();
+    }
+    EXPECT_TRUE(entries.told.empty());
+
+    // The wipe runs with another device current: the store's own device is told.
+    {
+        DeviceScope other(b);
+        a.prefs().DeleteAll();
+    }
+    ASSERT_EQ(entries.told.size(), 1u);
+    EXPECT_EQ(entries.told[0].amount, Constants::defaultCoins - 250);
+    EXPECT_EQ(entries.told[0].balance, Constants::defaultCoins);
+    EXPECT_EQ(entries.told[0].reason, CoinReason::Set);
+    EXPECT_EQ(CoinLedger::Balance(), Constants::defaultCoins);
+    EXPECT_EQ(entries.Sum(), CoinLedger::Balance() - 250) << "the entries add up to the balance";
+
+    // A wipe that leaves the balance where it was is not told.
+    a.prefs().DeleteAll();
+    EXPECT_EQ(entries.told.size(), 1u);
+}
+
 TEST(CoinLedger, EveryReasonHasAName) {
     const std::vector<std::pair<CoinReason, std::string>> names = {
         {CoinReason::Kill, "kill"},

@@ -220,9 +220,22 @@ void Prefs::DeleteKey(const std::string& key) {
 }
 
 void Prefs::DeleteAll() {
+    std::erase_if(wipeObservers_, [](const auto& o) { return o.expired(); });
+    // A copy: an observer may add another while it is told.
+    const auto observers = wipeObservers_;
+    for (const auto& o : observers) {
+        if (auto live = o.lock()) live->BeforeDeleteAll(*this);
+    }
     values_.clear();
     dirty_.clear();
     allDeleted_ = true;
+    for (const auto& o : observers) {
+        if (auto live = o.lock()) live->AfterDeleteAll(*this);
+    }
+}
+
+void Prefs::AddWipeObserver(std::weak_ptr<PrefsWipeObserver> observer) {
+    wipeObservers_.push_back(std::move(observer));
 }
 
 bool Prefs::Save() {

@@ -18,17 +18,34 @@
 // non-finite floats are refused when set (warning, the key keeps its value); a stored
 // integer beyond 32 bits (written by something else) reads saturated to the int range,
 // with a warning.
+//
+// DeleteAll tells the store's wipe observers, before the keys go and after, so a component
+// that answers for a stored value (the coin ledger) can tell its own listeners about the
+// wipe. An observer is held weakly: one that is gone is skipped and forgotten.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
 namespace pinehunt {
+
+class Prefs;
+
+// Told around Prefs::DeleteAll, on the caller's thread. An observer must not delete all
+// again from either call.
+class PrefsWipeObserver {
+  public:
+    virtual ~PrefsWipeObserver() = default;
+    virtual void BeforeDeleteAll(Prefs& prefs) = 0;
+    virtual void AfterDeleteAll(Prefs& prefs) = 0;
+};
 
 class Prefs {
   public:
@@ -48,6 +65,8 @@ class Prefs {
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // `observer` is told about every later DeleteAll while it lives.
+    void AddWipeObserver(std::weak_ptr<PrefsWipeObserver> observer);
 
     // Commits every change since the last Save. On failure nothing is committed, the
     // changes stay pending and the error is logged; returns whether it committed.
@@ -87,6 +106,7 @@ class Prefs {
     std::set<std::string> dirty_;
     bool allDeleted_ = false;
     std::function<void(int)> rowWrittenHook_;
+    std::vector<std::weak_ptr<PrefsWipeObserver>> wipeObservers_;
 };
 
 // The current device's store, for game code.

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "support/TestDevice.h"
 
@@ -58,6 +61,37 @@ TEST(Prefs, SavedValuesSurviveCloseAndReopenUnsavedOnesDoNot) {
     Prefs again(file);
     EXPECT_EQ(again.size(), 1u);
     EXPECT_EQ(again.GetInt("fresh"), 1);
+}
+
+// Watches DeleteAll: what the store held before the wipe and after it.
+struct WipeRecorder final : PrefsWipeObserver {
+    std::vector<std::pair<int, size_t>> before, after;  // ("coins", size) when told
+    void BeforeDeleteAll(Prefs& p) override { before.emplace_back(p.GetInt("coins"), p.size()); }
+    void AfterDeleteAll(Prefs& p) override { after.emplace_back(p.GetInt("coins"), p.size()); }
+};
+
+TEST(Prefs, DeleteAllTellsItsLivingObserversBeforeAndAfterTheWipe) {
+    Prefs p;
+    auto kept = std::make_shared<WipeRecorder>();
+    auto gone = std::make_shared<WipeRecorder>();
+    p.AddWipeObserver(kept);
+    p.AddWipeObserver(gone);
+    p.SetInt("coins", 70);
+    p.SetString("name", "x");
+    p.DeleteAll();
+    ASSERT_EQ(kept->before.size(), 1u);
+    EXPECT_EQ(kept->before[0], std::make_pair(70, size_t{2}));
+    EXPECT_EQ(kept->after[0], std::make_pair(0, size_t{0}));
+    EXPECT_EQ(gone->after.size(), 1u);
+
+    std::weak_ptr<WipeRecorder> watchGone = gone;
+    gone.reset();  // an observer that is gone is skipped
+    ASSERT_TRUE(watchGone.expired());
+    p.SetInt("coins", 3);
+    p.DeleteAll();
+    ASSERT_EQ(kept->before.size(), 2u);
+    EXPECT_EQ(kept->before[1], std::make_pair(3, size_t{1}));
+    EXPECT_EQ(p.GetInt("coins", 9), 9);
 }
 
 // A child process writes part of a Save and dies before the commit (or right after it).
