@@ -258,7 +258,10 @@ class AI : public Component, public PopulationBot {
     bool InPostShotPause() const;
     float Now() const;
     void IgnoreLocalPlayerCollisions();
-    Routine CommonPass();
+    // Looks and listens for targets; true when a visible target calls for an attack, which
+    // the calling routine then awaits (AttackTarget). A plain call, not a routine: it runs
+    // at every pass of every bot, and a routine would cost a frame allocation each time.
+    bool CommonPass();
     void FollowLocalPlayer();
     void PlayVoice();
     void FireOneShot();

@@ -50,12 +50,12 @@ Routine AI::SpawnRoutine() {
     }
 }
 
-Routine AI::CommonPass() {
+bool AI::CommonPass() {
     attackRangeAmt =
         Now() - attackedTime < kAttackedGrace ? kAttackedRangeFactor * attackRange : attackRange;
     IgnoreLocalPlayerCollisions();
     CanSeeTarget();
-    if (target && targetVisible) co_await AttackTarget();
+    return target && targetVisible;
 }
 
 void AI::IgnoreLocalPlayerCollisions() {
@@ -96,7 +96,7 @@ Routine AI::Patrol() {
             if (spawned) walkOnPatrol = true;
         }
         // Look and listen for targets; this may start an attack.
-        co_await CommonPass();
+        if (CommonPass()) co_await AttackTarget();
         // Unless just after a shot: follow the player, walk the route, or go back to the
         // start of an ordered move and stand watch there.
         if (!InPostShotPause()) {
@@ -143,7 +143,7 @@ int AI::PickNextWaypoint(int currentWaypoint, int curWaypointNumber) {
 Routine AI::StandWatch() {
     for (;;) {
         // Look and listen for targets; this may start an attack.
-        co_await CommonPass();
+        if (CommonPass()) co_await AttackTarget();
         // Unless just after a shot: go back to the watch post, or follow the player.
         if (!InPostShotPause()) {
             if (!followPlayer || orderedMove) {

@@ -39,6 +39,13 @@ void FootStep::Light(size_t index, bool lit) {
 void FootStep::OnEnable() {
     footStepIndex = 0;
     if (renderers.empty()) return;
+    // Every print gets its own material (a copy of the shared one) at its first light; made
+    // here for the whole chain, so that the lights along the walk allocate nothing.
+    if (FootStepManager::instance() != nullptr) {
+        for (const Ref<Renderer>& r : renderers) {
+            if (Renderer* renderer = r.get()) renderer->material();
+        }
+    }
     Light(0, true);
     if (delay > 0) InvokeRepeating("swapImage", delay, delay, [this] { swapImage(); });
 }

@@ -56,7 +56,10 @@ std::string_view Trim(std::string_view s) {
 std::string CleanLine(std::string_view raw, size_t maxChars) {
     std::string kept;
     kept.reserve(raw.size());
-    for (std::string_view ch : utf8::Chars(raw)) {
+    // Character by character in place: a line is cleaned for every chat message received.
+    for (size_t at = 0; at < raw.size();) {
+        const std::string_view ch = raw.substr(at, utf8::CharLength(raw, at));
+        at += ch.size();
         if (IsMalformed(ch)) continue;
         const uint32_t cp = CodePoint(ch);
         if (IsBreakLike(cp)) {

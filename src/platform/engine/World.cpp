@@ -23,12 +23,21 @@ void Guarded(const Component& c, const char* hook, Fn&& fn) {
     }
 }
 
-void ForEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>& fn) {
+// Visits `root`, then each child's subtree, in order. The children of an object are copied
+// when it has been visited (a hook may re-parent children while we walk), onto `walk`: the
+// world keeps that storage, so a walk allocates nothing once it has grown. A hook may start
+// another walk; it stacks above this one and leaves it as it found it. Indexed, because a
+// nested walk may move the storage.
+template <typename Fn>
+void ForEachInHierarchy(GameObject& root, std::vector<Transform*>& walk, Fn& fn) {
     fn(root);
-    // Copied: a hook may re-parent children while we walk.
-    const std::vector<Transform*> children = root.transform().children();
-    for (Transform* child : children)
-        ForEachInHierarchy(child->gameObject(), fn);
+    const std::vector<Transform*>& children = root.transform().children();
+    const size_t base = walk.size();
+    walk.insert(walk.end(), children.begin(), children.end());
+    const size_t end = walk.size();
+    for (size_t i = base; i < end; ++i)
+        ForEachInHierarchy(walk[i]->gameObject(), walk, fn);
+    walk.resize(base);
 }
 
 }  // namespace
@@ -103,7 +112,7 @@ void World::SetEnabled(Component& c, bool enabled) {
 }
 
 void World::ActivationChanged(GameObject& root, bool nowActive) {
-    ForEachInHierarchy(root, [&](GameObject& o) {
+    auto visit = [&](GameObject& o) {
         if (&o != &root && !o.activeSelf_) return;  // its subtree did not change
         // Indexed: hooks may add components to the object being walked.
         for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -116,7 +125,8 @@ void World::ActivationChanged(GameObject& root, bool nowActive) {
                 device_.scheduler().StopAll(c);
             }
         }
-    });
+    };
+    ForEachInHierarchy(root, walk_, visit);
 }
 
 void World::EndBuild() {
@@ -195,7 +205,8 @@ void World::Destroy(GameObject& object, float delay) {
             DelayedDestroy{Ref<GameObject>(object), device_.time().time + delay});
         return;
     }
-    ForEachInHierarchy(object, [](GameObject& o) { o.destroyRequested_ = true; });
+    auto mark = [](GameObject& o) { o.destroyRequested_ = true; };
+    ForEachInHierarchy(object, walk_, mark);
     destroyQueue_.emplace_back(object);
 }
 
@@ -245,10 +256,11 @@ void World::FreeComponent(Component& c) {
 
 void World::TearDownObject(GameObject& object) {
     std::vector<GameObject*> subtree;
-    ForEachInHierarchy(object, [&](GameObject& o) {
+    auto collect = [&](GameObject& o) {
         o.destroyRequested_ = true;
         subtree.push_back(&o);
-    });
+    };
+    ForEachInHierarchy(object, walk_, collect);
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (o->components_[i]->liveEnabled_) Disable(*o->components_[i]);

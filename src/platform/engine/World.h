@@ -113,6 +113,7 @@ class World {
     bool listHoles_ = false;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> pendingWake_;
+    std::vector<Transform*> walk_;  // the children still to visit of the hierarchy walks under way
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     struct DelayedDestroy {

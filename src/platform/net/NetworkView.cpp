@@ -1,5 +1,8 @@
 #include "platform/net/NetworkView.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -108,12 +111,24 @@ void NetworkView::Dispatch(std::string_view name, const uint8_t* args, size_t si
     }
     RpcInfo withView = info;
     withView.view = this;
-    // Handlers may register more while running: walk a copy.
-    const std::vector<Handler> handlers = it->second;
-    for (const Handler& h : handlers) {
+    // Handlers may register or unregister while running: walk a copy. Copying a handler
+    // shares its callable; the usual few are copied onto the stack, allocating nothing.
+    const std::vector<Handler>& live = it->second;
+    constexpr size_t kInPlace = 4;
+    std::array<Handler, kInPlace> inPlace;
+    std::vector<Handler> spilled;
+    const size_t count = live.size();
+    if (count <= kInPlace) {
+        std::copy(live.begin(), live.end(), inPlace.begin());
+    } else {
+        spilled = live;
+    }
+    const Handler* handlers = count <= kInPlace ? inPlace.data() : spilled.data();
+    for (size_t i = 0; i < count; ++i) {
+        const Handler& h = handlers[i];
         if (!h.free && !h.owner) continue;
         ByteReader r(args, size);
-        if (!h.invoke(r, withView)) {
+        if (!(*h.invoke)(r, withView)) {
             Log::Error("Remote call '{}' on view {} dropped: arguments do not fit the handler ({})",
                        std::string(name), viewId_, CodecErrorText(r.error()));
         }

@@ -21,6 +21,7 @@
 // arguments pass RoomLimits::kCallArgumentBytes is refused here, logged, and not sent.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -91,7 +92,8 @@ class NetworkView : public Component {
     // optionally ending with const RpcInfo&.
     template <typename F>
     void RegisterRpc(std::string name, F handler) {
-        handlers_[std::move(name)].push_back(Handler{MakeRpcInvoker(std::move(handler)), {}, true});
+        handlers_[std::move(name)].push_back(Handler{
+            std::make_shared<const RpcInvoker>(MakeRpcInvoker(std::move(handler))), {}, true});
     }
     // A component's method; skipped (and dropped) once the component is destroyed.
     template <typename C, typename R, typename... P>
@@ -101,7 +103,8 @@ class NetworkView : public Component {
             if (C* c = ref.get()) (c->*method)(std::forward<P>(args)...);
         };
         handlers_[std::move(name)].push_back(
-            Handler{MakeRpcInvoker(std::move(call)), Ref<Component>(component), false});
+            Handler{std::make_shared<const RpcInvoker>(MakeRpcInvoker(std::move(call))),
+                    Ref<Component>(component), false});
     }
     void UnregisterRpc(std::string_view name);
     bool HasRpc(std::string_view name) const;
@@ -131,10 +134,11 @@ class NetworkView : public Component {
     void OnDestroy() override;
 
   private:
+    // Shared, so that a dispatch copies a handler list without copying the callables.
     struct Handler {
-        RpcInvoker invoke;
+        std::shared_ptr<const RpcInvoker> invoke;
         Ref<Component> owner;  // set for method handlers
-        bool free;             // a free callable (no owner to check)
+        bool free = false;     // a free callable (no owner to check)
     };
     struct Observed {
         Ref<Component> component;
