@@ -14,6 +14,8 @@
 #include "content/TutorialContent.h"
 #include "content/UiWidgets.h"
 #include "match/GameManager.h"
+#include "match/HudWidgets.h"
+#include "match/ItemPlacement.h"
 #include "match/PowerButton.h"
 #include "match/UIManager.h"
 #include "platform/engine/Device.h"
@@ -114,13 +116,22 @@ void OnClick(const Ref<GameObject>& object, std::function<void(GameManager&)> fn
     if (button != nullptr) OnManager(*button, std::move(fn));
 }
 
-// The field-item buttons of the HUD.
+// The field-item buttons of the HUD. A place button shows when its placement mode was
+// entered (the placement leaves it hidden when the mode ends).
 void BindFieldItemButtons(UIManager& hud) {
     OnClick(hud.buttonMedkit, [](GameManager& m) { m.AddHealth(); });
-    OnClick(hud.buttonEnableTrapPlacement, [](GameManager& m) { m.SetPlayerTrapControl(true); });
+    OnClick(hud.buttonEnableTrapPlacement, [place = hud.placeTrapButton](GameManager& m) {
+        m.SetPlayerTrapControl(true);
+        const ItemPlacement* placement = ItemPlacement::instance();
+        if (placement != nullptr && placement->isPlacingTrap) HudWidgets::SetVisible(place, true);
+    });
     OnClick(hud.buttonSwitchBackfromTrap, [](GameManager& m) { m.SetPlayerTrapControl(false); });
     OnClick(hud.placeTrapButton, [](GameManager& m) { m.SpawnTrap(); });
-    OnClick(hud.buttonEnableBaitPlacement, [](GameManager& m) { m.SetPlayerBaitControl(true); });
+    OnClick(hud.buttonEnableBaitPlacement, [place = hud.placeBaitButton](GameManager& m) {
+        m.SetPlayerBaitControl(true);
+        const ItemPlacement* placement = ItemPlacement::instance();
+        if (placement != nullptr && placement->isPlacingBait) HudWidgets::SetVisible(place, true);
+    });
     OnClick(hud.buttonSwitchBackfromBait, [](GameManager& m) { m.SetPlayerBaitControl(false); });
     OnClick(hud.placeBaitButton, [](GameManager& m) { m.SpawnBait(); });
 }

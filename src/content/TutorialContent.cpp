@@ -1,6 +1,7 @@
 #include "content/TutorialContent.h"
 
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "content/CreatureContent.h"
@@ -56,9 +57,13 @@ TutorialPanelContent ReadPanel(const Json& value, const std::string& path, size_
     p.task = f.OneOf("task", kTasks);
     if (p.task == TutorialTask::hunt) p.creature = f.NonEmptyString("creature");
     if (f.Has("event")) p.event = f.OneOf("event", kEvents);
-    if (f.Has("showItem")) {
-        if (items == 0) throw FieldError(f.Field("showItem"), "an entry of 'items'", "no items");
-        p.showItem = f.Int("showItem", 0, static_cast<int32_t>(items) - 1);
+    if (f.Has("showItems")) {
+        const Json& shown = f.Array("showItems", 1);
+        if (items == 0) throw FieldError(f.Field("showItems"), "an entry of 'items'", "no items");
+        for (size_t i = 0; i < shown.size(); ++i) {
+            p.showItems.push_back(JsonFields::ValueInt(shown[i], f.Item("showItems", i), 0,
+                                                       static_cast<int32_t>(items) - 1));
+        }
     }
     f.Finish();
     return p;
@@ -200,7 +205,8 @@ void BindPanelEvents(GameplayTutorial& tutorial, const TutorialContent& content)
             case TutorialPanelEvent::none:
                 break;
         }
-        if (p.showItem) PlaceItem(tutorial, content.items[static_cast<size_t>(*p.showItem)]);
+        for (int item : p.showItems)
+            PlaceItem(tutorial, content.items[static_cast<size_t>(item)]);
     });
 }
 

@@ -6,7 +6,8 @@
 // creatures (each a copy of a creature of creatures.json whose death reports its tutorial
 // step, standing at one of the forest's tutorial animal places), the HUD controls the
 // lesson reveals (`ui`, by HUD object name; the lesson's own hints are made by the
-// content), the lesson's items (a template placed in the forest when a panel asks for it),
+// content), the lesson's items (templates placed in the forest when a panel asks for them:
+// the rifle, and the food, drink, goggles, trap and bait a new player does not carry yet),
 // and the closing texts.
 //
 // Shared(): parsed once per process and then only read; a missing or broken file stops the
@@ -19,7 +20,6 @@
 // target. Only on a phone whose tutorial is not complete: a finished tutorial has no lesson.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +61,7 @@ struct TutorialPanelContent {
     TutorialTask task = TutorialTask::read;
     std::string creature;  // hunt: the lesson creature's template
     TutorialPanelEvent event = TutorialPanelEvent::none;
-    std::optional<int> showItem;  // an entry of `items`, placed when the panel shows
+    std::vector<int> showItems;  // entries of `items`, placed when the panel shows
 };
 
 struct TutorialCreatureContent {

@@ -2,17 +2,23 @@
 
 #include "sim/Autopilot_Tutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "combat/HealthPickup.h"
 #include "combat/HunterControls.h"
+#include "combat/WeaponPickup.h"
 #include "content/ControlsContent.h"
 #include "content/TutorialContent.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
+#include "match/UIManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/player/FirstPersonBody.h"
 #include "platform/kits/player/LookControl.h"
+#include "platform/kits/player/UsableObject.h"
 #include "platform/kits/player/Weapon.h"
 #include "platform/kits/player/WeaponSet.h"
 #include "quests/tutorial/GameplayTutorial.h"
@@ -26,6 +32,10 @@ constexpr float kAimHeight = 1.0f;
 constexpr float kLookSwipe = 40;  // pixels of the opening look around
 constexpr double kRetryTap = 3;   // seconds before a tap that changed nothing is tried again
 constexpr const char* kMoveTarget = "TutorialMoveTarget";
+constexpr float kTooClose = 0.35f;      // nearer than this an item lies below what the view reaches
+constexpr float kSlowDownDistance = 3;  // metres before a point where the thumb eases off
+constexpr float kSlowPush = 0.3f;       // the gentlest push of the stick
+constexpr float kUseMargin = 0.85f;     // of the use action's reach, to be sure of it
 
 // The HUD's touch controls by what they do.
 struct LessonControls {
@@ -144,17 +154,26 @@ void TutorialPilot::Follow(int panelIndex) {
             break;
         case TutorialTask::eat:
             // The HUD has no food button; the pilot eats the way the match autopilot does.
-            if (manager != nullptr && manager->hungerItemInHand > 0 && body.hungerPoints > 0) {
-                manager->UseHungerItem();
-            } else {
-                Wait("something to eat (the lesson gives no food yet)");
+            if (manager != nullptr && manager->hungerItemInHand > 0) {
+                if (body.hungerPoints > 0) {
+                    manager->UseHungerItem();
+                } else {
+                    Wait("hunger");
+                }
+            } else if (!TakeLessonItem([](const HealthPickup& h) { return h.Food; })) {
+                Wait("something to eat");
             }
             break;
         case TutorialTask::drink:
-            if (manager != nullptr && manager->thirstItemInHand > 0 && body.thirstPoints > 0) {
-                manager->UseThirstItem();
-            } else {
-                Wait("something to drink (the lesson gives no drink yet)");
+            // Drinking and taking the goggles both end this panel.
+            if (manager != nullptr && manager->thirstItemInHand > 0) {
+                if (body.thirstPoints > 0) {
+                    manager->UseThirstItem();
+                } else {
+                    Wait("thirst");
+                }
+            } else if (!TakeLessonItem([](const HealthPickup& h) { return h.Drink || h.Goggle; })) {
+                Wait("something to drink or the goggles");
             }
             break;
         case TutorialTask::hunt:
@@ -169,36 +188,105 @@ void TutorialPilot::Follow(int panelIndex) {
             break;
         case TutorialTask::takeWeapon: {
             GameplayTutorial* tutorial = GameplayTutorial::instance();
-            const GameObject* item = tutorial != nullptr && !tutorial->items.empty()
-                                         ? tutorial->items.front().get()
-                                         : nullptr;
+            GameObject* item = nullptr;
+            if (tutorial != nullptr) {
+                for (const Ref<GameObject>& lying : tutorial->items) {
+                    GameObject* o = lying.get();
+                    if (o != nullptr && !o->destroyRequested() &&
+                        o->GetComponent<WeaponPickup>() != nullptr)
+                        item = o;
+                }
+            }
             if (item == nullptr) {
-                Wait("the lesson's weapon to take (no weapon pickup yet)");
-            } else if (WalkTo(item->transform().position(), itemReach)) {
-                TurnTowards(item->transform().position(), false);
-                body.Use();
+                Wait("the lesson's weapon to take");
+            } else {
+                Take(*item);
             }
             break;
         }
         case TutorialTask::trapMode:
-            TapButton("buttonEnableTrapPlacement");
+            if (manager != nullptr && manager->trapInHand <= 0) {
+                if (!TakeLessonItem([](const HealthPickup& h) { return h.Trap; }))
+                    Wait("a trap to take");
+            } else {
+                TapButton("buttonEnableTrapPlacement");
+            }
             break;
         case TutorialTask::placeTrap:
             TapButton("placeTrapButton");
             break;
         case TutorialTask::baitMode:
-            TapButton("buttonEnableBaitPlacement");
+            if (manager != nullptr && manager->baitInHand <= 0) {
+                if (!TakeLessonItem([](const HealthPickup& h) { return h.Bait; }))
+                    Wait("bait to take");
+            } else {
+                TapButton("buttonEnableBaitPlacement");
+            }
             break;
         case TutorialTask::placeBait:
             TapButton("placeBaitButton");
             break;
-        case TutorialTask::power:
-            TapButton("goggleButtton");
+        case TutorialTask::power: {
+            UIManager* hud = UIManager::instance();
+            const GameObject* button = hud != nullptr ? hud->goggleButtton.get() : nullptr;
+            const bool carried = button != nullptr && button->activeSelf();
+            if (carried || !TakeLessonItem([](const HealthPickup& h) { return h.Goggle; }))
+                TapButton("goggleButtton");
             break;
+        }
         case TutorialTask::wait:
         case TutorialTask::read:
             break;
     }
+}
+
+bool TutorialPilot::TakeLessonItem(const std::function<bool(const HealthPickup&)>& wanted) {
+    GameplayTutorial* tutorial = GameplayTutorial::instance();
+    if (tutorial == nullptr) return false;
+    GameObject* nearest = nullptr;
+    float best = 0;
+    for (const Ref<GameObject>& lying : tutorial->items) {
+        GameObject* o = lying.get();
+        const HealthPickup* pickup = o != nullptr ? o->GetComponent<HealthPickup>() : nullptr;
+        if (pickup == nullptr || o->destroyRequested() || pickup->itemCount <= 0 ||
+            !wanted(*pickup))
+            continue;
+        const float d = Math::Distance(o->transform().position(), transform().position());
+        if (nearest == nullptr || d < best) {
+            nearest = o;
+            best = d;
+        }
+    }
+    if (nearest == nullptr) return false;
+    Take(*nearest);
+    return true;
+}
+
+void TutorialPilot::Take(GameObject& item) {
+    const Vector3 at = item.transform().position();
+    // The use action reaches `useDistance` from the eye: on a slope the item may lie well
+    // below the feet, so the thumb walks nearer than `itemReach` then.
+    NetworkPlayer* p = player();
+    const float below = Eye().y - at.y;
+    const float useReach = kUseMargin * p->body()->useDistance;
+    const float reach = Math::Clamp(std::sqrt(std::max(0.0f, useReach * useReach - below * below)),
+                                    kTooClose + 0.25f, itemReach);
+    if (!WalkTo(at, reach)) return;
+    TurnTowards(at, false);
+    const Vector3 me = transform().position();
+    if (glm::length(Vector2(at.x - me.x, at.z - me.z)) < kTooClose) {
+        // Standing over it: the view cannot look that far down; a step back.
+        touch_.PushStick(Controls().stick, Vector2(0, -kSlowPush), Controls().stickRadius);
+        return;
+    }
+    // In reach and looked at: the HUD's pick-up button shows, and the thumb presses it.
+    const auto* looked = dynamic_cast<const Component*>(p->body()->LookedAtUsable());
+    if (looked == nullptr || &looked->gameObject() != &item) return;
+    UIManager* hud = UIManager::instance();
+    GameObject* button = hud != nullptr ? hud->weaponPickUpButtton.get() : nullptr;
+    Button* press =
+        button != nullptr && button->activeInHierarchy() ? button->GetComponent<Button>() : nullptr;
+    if (press == nullptr || !press->Click()) Wait("the HUD's pick-up button");
 }
 
 bool TutorialPilot::TurnTowards(Vector3 point, bool level) {
@@ -230,7 +318,10 @@ bool TutorialPilot::WalkTo(Vector3 point, float reach) {
     const Vector3 local = transform().InverseTransformDirection(point - at);
     Vector2 push(local.x, local.z);
     const float length = glm::length(push);
-    if (length > 0.01f) touch_.PushStick(c.stick, push / length, c.stickRadius);
+    // Slower over the last metres, so that one decision's walk does not overshoot the point.
+    const float away = glm::length(Vector2(point.x - at.x, point.z - at.z)) - reach;
+    const float strength = Math::Clamp(away / kSlowDownDistance, kSlowPush, 1.0f);
+    if (length > 0.01f) touch_.PushStick(c.stick, push / length * strength, c.stickRadius);
     return false;
 }
 

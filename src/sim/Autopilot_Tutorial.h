@@ -5,11 +5,13 @@
 // would: swipes the look pad, pushes the stick, holds run, taps jump, eats and drinks what
 // it carries, walks to the marker, hunts the panel's creature (turning the view onto it
 // and holding fire), walks to the lesson's item and uses it, taps the trap, bait and
-// goggle buttons. What it cannot do (nothing to eat, no item to take) it waits for, and
-// `waitingFor()` says what.
+// goggle buttons. What it does not carry yet (food, drink, goggles, a trap, bait) it takes
+// from the lesson's items first. What it cannot do it waits for, and `waitingFor()` says
+// what.
 //
 // It decides a few times a second; a seeded run plays the same lesson every time.
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -18,7 +20,9 @@
 
 namespace pinehunt {
 
+class GameObject;
 class GameplayTutorial;
+class HealthPickup;
 class LookControl;
 class NetworkPlayer;
 
@@ -45,6 +49,11 @@ class TutorialPilot : public Component {
     // Faces `point` and walks to it; true once within `reach`.
     bool WalkTo(Vector3 point, float reach);
     void Hunt(const std::string& creature);
+    // Walks to the nearest of the lesson's item pickups still lying that `wanted` accepts and
+    // takes it; false when none lies there.
+    bool TakeLessonItem(const std::function<bool(const HealthPickup&)>& wanted);
+    // Walks to a pickup, looks at it and presses the HUD's pick-up button.
+    void Take(GameObject& item);
     void Wait(std::string why);
     void TapButton(const char* hudObject);
     NetworkPlayer* player() const;

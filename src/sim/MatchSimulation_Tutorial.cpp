@@ -1,9 +1,9 @@
 // A new install's first hunt: each phone plays the gameplay tutorial alone before the match.
 //
-// The menu's way into the tutorial (the first loading screen starts the co-op match, which
-// matchmaking turns into the tutorial's single-player room) belongs to the connection
-// manager; until the menu scene has one, the simulator opens that room itself, with the
-// profile flags matchmaking sets for it.
+// The menu takes each phone into the lesson as it would a new player: the connection
+// manager's first loading screen starts the co-op match, which matchmaking turns into the
+// tutorial's single-player room. The simulator only puts the lesson's pilot on the avatar,
+// watches the panels, and presses the closing panel's button.
 
 #include <fmt/format.h>
 
@@ -12,16 +12,15 @@
 #include "content/TutorialContent.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
-#include "match/PropertiesKeys.h"
 #include "match/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/WidgetLookup.h"
-#include "platform/net/NetworkClient.h"
 #include "profile/Constants.h"
 #include "quests/tutorial/GameplayTutorial.h"
 #include "sim/Autopilot_Tutorial.h"
 #include "sim/MatchSimulation.h"
+#include "sim/MenuMatchmaking.h"
 
 namespace pinehunt {
 
@@ -36,48 +35,43 @@ struct LessonWatch {
     std::string waitingFor;
 };
 
-bool EnterTutorialRoom(const std::string& name) {
-    // What matchmaking does for a co-op match asked for before the tutorial is complete.
-    Constants::PlayTutorialHuntOnline(true);
-    Constants::IsSinglePlayer(true);
-    Constants::run().currentGameMode = Constants::GameMode::SinglePlayer;
-    NetworkClient& client = NetworkClient::Current();
-    if (!client.SetOfflineMode(true)) return false;
-    RoomOptions room;
-    room.maxPlayers = 1;
-    room.customRoomProperties.Set(Value(PropertiesKeys::GameModeKey), Value("COOPS"));
-    room.customRoomProperties.Set(Value(PropertiesKeys::WithBots), Value(true));
-    room.customRoomProperties.Set(Value(PropertiesKeys::Offline), Value(true));
-    return client.CreateRoom(name, room);
-}
-
 }  // namespace
 
 bool MatchSimulation::PlayTutorials() {
     const size_t count = size();
-    for (size_t i = 0; i < count; ++i) {
-        Device& d = device(i);
-        DeviceScope scope(d);
-        if (!EnterTutorialRoom("tutorial " + d.name())) {
-            error_ = d.name() + " could not open the tutorial's room";
-            return false;
-        }
-        Event(fmt::format("{} starts the tutorial hunt", d.name()));
-    }
+    // The menu takes a new player into the lesson by itself: the connection manager's first
+    // loading screen starts the co-op match, which matchmaking turns into the tutorial's
+    // single-player room.
+    std::vector<bool> started(count, false);
     const bool inLesson = AdvanceUntil(
         [&] {
+            bool all = true;
             for (size_t i = 0; i < count; ++i) {
-                DeviceScope scope(device(i));
+                if (started[i]) continue;
+                Device& d = device(i);
+                DeviceScope scope(d);
                 NetworkPlayer* local = GameManager::myNetworkPlayer();
-                if (GameplayTutorial::instance() == nullptr || local == nullptr) return false;
+                if (GameplayTutorial::instance() == nullptr || local == nullptr) {
+                    all = false;
+                    continue;
+                }
                 if (local->GetComponent<TutorialPilot>() == nullptr)
                     local->gameObject().AddComponent<TutorialPilot>();
+                started[i] = true;
+                Event(fmt::format("{} starts the tutorial hunt", d.name()));
             }
-            return true;
+            return all;
         },
-        20);
+        60);
     if (!inLesson) {
-        error_ = "a phone did not get into the tutorial hunt";
+        for (size_t i = 0; i < count; ++i) {
+            if (started[i]) continue;
+            DeviceScope scope(device(i));
+            const std::string why = MenuFailure();
+            error_ = device(i).name() + " did not get from the menu into the tutorial hunt" +
+                     (why.empty() ? "" : ": " + why);
+            break;
+        }
         return false;
     }
 
@@ -163,13 +157,7 @@ bool MatchSimulation::PlayTutorials() {
         error_ = "a phone did not get back to the menu after the tutorial";
         return false;
     }
-    for (size_t i = 0; i < count; ++i) {
-        DeviceScope scope(device(i));
-        // As the main menu does when it starts.
-        Constants::PlayTutorialHuntOnline(false);
-        Constants::IsSinglePlayer(false);
-        NetworkClient::Current().SetOfflineMode(false);
-    }
+    // The menu that opens again clears the lesson's flags and leaves the offline mode itself.
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The "GamePlay" scene on two phones in one room: the HUD with its objects and texts, the
-// match manager wired to the HUD's notification texts, and a side message through both.
+// match manager wired to the HUD's notification texts, a side message through both, and the
+// place buttons of the field items.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "content/ForestMap.h"
 #include "content/GameContent.h"
 #include "content/MatchTemplates.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/net/NetTestWorld.h"
 #include "profile/Constants.h"
 
@@ -161,6 +163,44 @@ TEST_F(GamePlaySceneHud, CoinTextsShowTheBalanceOnceTheLocalAvatarExists) {
     });
     EXPECT_EQ(hud->CoinsText->text, "1234");
     EXPECT_EQ(hud->shopCoinsText->text, "1234");
+}
+
+// The HUD's TRAP and BAIT buttons bring up their PLACE button only when the placement mode
+// was entered (something carried); the last one placed takes it away again.
+TEST_F(GamePlaySceneHud, APlaceButtonShowsWhileItsPlacementModeIsOn) {
+    On(0, [] {
+        UIManager* hud = UIManager::instance();
+        GameManager* manager = GameManager::instance();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(GameManager::myNetworkPlayer(), nullptr);
+        struct Case {
+            const char* name;
+            Ref<GameObject> enable, place;
+            int32_t& carried;
+        };
+        const Case cases[] = {
+            {"trap", hud->buttonEnableTrapPlacement, hud->placeTrapButton, manager->trapInHand},
+            {"bait", hud->buttonEnableBaitPlacement, hud->placeBaitButton, manager->baitInHand}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.enable->SetActive(true);
+            Button* enable = c.enable->GetComponent<Button>();
+            Button* place = c.place->GetComponent<Button>();
+            ASSERT_NE(enable, nullptr);
+            ASSERT_NE(place, nullptr);
+            c.carried = 0;
+            enable->Click();
+            EXPECT_FALSE(c.place->activeSelf()) << "nothing carried: no placement";
+            c.carried = 1;
+            enable->Click();
+            EXPECT_TRUE(c.place->activeSelf());
+            place->Click();
+            EXPECT_EQ(c.carried, 0);
+            EXPECT_FALSE(c.place->activeSelf()) << "the last one placed ends the mode";
+            c.enable->SetActive(true);
+        }
+    });
 }
 
 }  // namespace

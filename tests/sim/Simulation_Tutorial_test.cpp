@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
+#include "content/TutorialContent.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/NetworkClient.h"
 #include "profile/Constants.h"
 #include "sim/MatchSimulation.h"
 
@@ -14,29 +18,56 @@ bool Has(const std::vector<std::string>& events, const std::string& part) {
                        [&](const std::string& e) { return e.find(part) != std::string::npos; });
 }
 
-// A new install plays the tutorial hunt through the touch controls, panel after panel, as
-// far as the lesson goes today: the first panel that needs food stops it (nothing in the
-// match gives a new player food yet), and the run says so instead of playing the match.
-TEST(SimulationTutorial, ANewInstallPlaysTheLessonThroughTheControlsUntilItNeedsFood) {
+// A new install's menu takes it into the tutorial hunt by itself (the connection manager's
+// loading screen starts the tutorial's room); the pilot follows every panel through the
+// touch controls, taking the lesson's food, drink, goggles, rifle, trap and bait where they
+// lie, until the lesson is complete in the phone's store; back in the menu the phones find
+// each other by matchmaking and play the match.
+TEST(SimulationTutorial, ANewInstallGoesFromTheMenuThroughTheWholeLessonIntoTheMatch) {
     std::vector<std::string> events;
     SimulationOptions options;
     options.players = 2;
     options.fresh = true;
-    options.tutorialMinutes = 0.5;
+    options.minutes = 0.1;
     options.onEvent = [&](const std::string& e) { events.push_back(e); };
     MatchSimulation match(options);
-    EXPECT_FALSE(match.Start());
-    for (const char* phone : {"phone1", "phone2"}) {
+    ASSERT_TRUE(match.Start()) << match.error();
+    const std::vector<TutorialPanelContent>& panels = TutorialContent::Shared().panels;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string phone = "phone" + std::to_string(i + 1);
         SCOPED_TRACE(phone);
-        EXPECT_TRUE(Has(events, std::string(phone) + " starts the tutorial hunt"));
-        for (const char* panel : {"panel 1: move", "panel 2: run", "panel 3: jump", "panel 4: eat"})
-            EXPECT_TRUE(Has(events, std::string(phone) + " tutorial " + panel)) << panel;
-        DeviceScope scope(match.device(phone[5] == '1' ? 0 : 1));
-        EXPECT_FALSE(Constants::IsGameplayTutorialComplete());
+        EXPECT_TRUE(Has(events, phone + " starts the tutorial hunt"));
+        for (size_t k = 1; k < panels.size(); ++k) {
+            const std::string line =
+                fmt::format("{} tutorial panel {}: {}", phone, k, TutorialTaskName(panels[k].task));
+            EXPECT_TRUE(Has(events, line)) << line;
+        }
+        EXPECT_TRUE(Has(events, phone + " completed the tutorial"));
+        EXPECT_TRUE(Has(events, phone + " joined the room"));
+        DeviceScope scope(match.device(i));
+        EXPECT_TRUE(Constants::IsGameplayTutorialComplete());
+        EXPECT_FALSE(Constants::PlayTutorialHuntOnline());
+        EXPECT_TRUE(NetworkClient::Current().inRoom());
+        EXPECT_FALSE(NetworkClient::Current().offlineMode());
     }
-    EXPECT_EQ(match.error(),
-              "phone1: the tutorial hunt stopped at panel 4 (eat), waiting for something to eat "
-              "(the lesson gives no food yet)");
+    // Both phones are in one online room after the lesson, not each in its own.
+    DeviceScope first(match.device(0));
+    ASSERT_NE(NetworkClient::Current().room(), nullptr);
+    EXPECT_EQ(NetworkClient::Current().room()->playerCount(), 2);
+}
+
+// A lesson that cannot get on within its time stops the run, saying where.
+TEST(SimulationTutorial, ALessonThatDoesNotEndInTimeStopsTheRunNamingThePanel) {
+    SimulationOptions options;
+    options.players = 1;
+    options.fresh = true;
+    options.tutorialMinutes = 0.2;
+    MatchSimulation match(options);
+    EXPECT_FALSE(match.Start());
+    EXPECT_NE(match.error().find("phone1: the tutorial hunt stopped at panel "), std::string::npos)
+        << match.error();
+    DeviceScope scope(match.device(0));
+    EXPECT_FALSE(Constants::IsGameplayTutorialComplete());
 }
 
 // Without --fresh the phones start with the tutorial complete and play no lesson.
