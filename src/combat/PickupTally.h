@@ -1,7 +1,8 @@
 #pragma once
 // What the local hunter took from pickups on this device (the simulator's summary and the
 // autopilot read it). Counted by the pickups on the taker's device when a taking gave
-// something; saturating, one tally per device, kept across matches.
+// something; saturating, one tally per device. The simulator starts it again for each
+// match.
 
 #include <cstdint>
 

@@ -342,6 +342,12 @@ bool MatchSimulation::Start() {
     if (options_.fresh && !tutorialsPlayed_) {
         if (!PlayTutorials()) return false;
         tutorialsPlayed_ = true;
+        // The summary is the match's: what a phone did in its lesson is not counted in it.
+        for (auto& phone : phones_) {
+            DeviceScope scope(*phone->device);
+            Autopilot::DeviceStats() = AutopilotStats{};
+            PickupTally::Current() = PickupTally{};
+        }
     }
     error_.clear();
     bool anyInMatch = false;
@@ -486,6 +492,7 @@ bool MatchSimulation::NextMatch() {
         phone->summary.earnedByReason.clear();
         phone->summary.spentByReason.clear();
         Autopilot::DeviceStats() = AutopilotStats{};
+        PickupTally::Current() = PickupTally{};
     }
     return Start();
 }
