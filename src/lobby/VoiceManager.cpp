@@ -1,5 +1,6 @@
 #include "lobby/VoiceManager.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/net/NetworkView.h"
 #include "platform/voice/VoiceRecorder.h"
 #include "platform/voice/VoiceSpeaker.h"

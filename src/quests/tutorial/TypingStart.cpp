@@ -22,7 +22,7 @@ void TypingStart::Type() {
 Routine TypingStart::Typing() {
     typing_ = true;
     Time::setTimeScale(1);
-    if (Text* text = txt.get()) text->text = " ";
+    if (Text* text = txt.get()) text->text.assign(1, ' ');
     for (char letter : story) {
         if (Text* text = txt.get()) text->text += letter;
         co_await WaitForSeconds{textTimer};
