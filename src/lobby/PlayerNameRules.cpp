@@ -1,5 +1,6 @@
 #include "lobby/PlayerNameRules.h"
 
+#include "lobby/SafeText.h"
 #include "platform/engine/ui/Utf8.h"
 
 namespace pinehunt::PlayerNameRules {
@@ -56,10 +57,7 @@ std::string WithoutControls(std::string_view text) {
 }
 
 bool HasMarkup(std::string_view text) {
-    for (char c : text) {
-        if (IsMarkup(c)) return true;
-    }
-    return false;
+    return SafeText::HasMarkup(text);
 }
 
 Result CleanTyped(std::string_view typed, size_t limit) {

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "lobby/SafeText.h"
+
 namespace pinehunt::PlayerNameRules {
 
 // The name field's limit when the content sets none.
-inline constexpr size_t kDefaultLimit = 20;
+inline constexpr size_t kDefaultLimit = SafeText::kNameChars;
 
 enum class Verdict { Accepted, Empty, Markup };
 

@@ -95,7 +95,7 @@ struct MatchSimulation::Phone {
     GateAnswer gate;
     std::vector<std::string> purchases;  // in the menu, between matches
     CreatureCensus* census = nullptr;    // on a room server only
-    bool inRoom = false;  // when events were last reported
+    bool inRoom = false;                 // when events were last reported
 };
 
 MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move(options)) {
@@ -224,7 +224,8 @@ bool MatchSimulation::JoinMatch(size_t i) {
         if (!JoinOrCreate(i)) return fail(error_);
     } else {
         DeviceScope scope(d);
-        PressStart(path, first, friendRoom);
+        if (!PressStart(path, first, friendRoom))
+            return fail("the main menu's start could not be pressed");
     }
     std::string menuFailure;
     const bool inMatch = AdvanceUntil(

@@ -9,7 +9,6 @@
 #include "lobby/zr_RoomInfo.h"
 #include "menu/CustomSelectionManager.h"
 #include "menu/MainMenuCntrollor.h"
-#include "menu/MatchmakingPort.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -123,7 +122,7 @@ bool PressMenuButtons(int mode) {
 
 }  // namespace
 
-void PressStart(MatchPath path, bool firstPhone, const FriendRoom& room) {
+bool PressStart(MatchPath path, bool firstPhone, const FriendRoom& room) {
     if (path == MatchPath::Friends) {
         if (NetworkConnectionManager* m = NetworkConnectionManager::instance()) {
             // The play-with-friend panel opens its windows: the room's name (1) and
@@ -141,27 +140,7 @@ void PressStart(MatchPath path, bool firstPhone, const FriendRoom& room) {
             }
         }
     }
-    if (PressMenuButtons(MenuModeFor(path, firstPhone))) return;
-    // A menu without the main menu's buttons: what its start button would call.
-    MatchmakingPort& start = matchmakingPort.Get();
-    switch (path) {
-        case MatchPath::Coop:
-            start.AutoMatch(0);
-            return;
-        case MatchPath::Bigfoot:
-            start.AutoMatch(1);
-            return;
-        case MatchPath::Single:
-            start.PlaySinglePlayerModeDisconnected();
-            return;
-        case MatchPath::Friends:
-            if (firstPhone) {
-                start.CreateRoomPlayWithFriend();
-            } else {
-                start.JoinFriendRoom();
-            }
-            return;
-    }
+    return PressMenuButtons(MenuModeFor(path, firstPhone));
 }
 
 std::string MenuFailure() {

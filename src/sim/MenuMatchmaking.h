@@ -30,7 +30,9 @@ FriendRoom FriendRoomFor(uint64_t seed);
 bool ReadyToStart(MatchPath path, bool firstPhone, const FriendRoom& room);
 // Presses start for the path: the first phone makes the room (public by the automatic
 // match, or the friend room), the others find it (join random, or by name and password).
-void PressStart(MatchPath path, bool firstPhone, const FriendRoom& room);
+// Through the main menu's mode button and Start, as a player; false when the menu has no
+// such buttons to press.
+bool PressStart(MatchPath path, bool firstPhone, const FriendRoom& room);
 // Why the phone is still in the menu, if the menu says so ("" when it does not).
 std::string MenuFailure();
 
