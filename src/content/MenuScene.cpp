@@ -8,7 +8,10 @@
 #include "content/MenuContent.h"
 #include "content/MenuSceneLinks.h"
 #include "content/MenuSummaryContent.h"
+#include "content/PopupContent.h"
+#include "content/SplashScene.h"
 #include "content/UiWidgets.h"
+#include "lobby/GameDataLoader.h"
 #include "lobby/NetworkConnectionManager.h"
 #include "lobby/zr_RoomInfo.h"
 #include "platform/engine/Device.h"
@@ -272,12 +275,25 @@ NetworkConnectionManager& BuildConnectionManager(World& world) {
     return m;
 }
 
+// The store pages both windows open are on the game-settings asset's store host. The
+// builder reads the asset on its own instead of through the device's cached copy, whose
+// loading the connection manager times; a broken asset is reported by that load, so here
+// it only falls back to the field's default.
+std::string StoreHostOfGameData() {
+    GameDataLoadResult loaded = LoadGameDataResource();
+    return loaded.ok() ? loaded.data->StoreHost : zr_GameData{}.StoreHost;
+}
+
 NetworkConnectionManager& BuildMenuScene(World& world) {
     BuildSummaryPanel(world);
     BuildMainMenuPart(world);
     BuildLoadoutPanels(world, SharedLoadoutContent());
     ConnectMainMenuPart(world);
-    return BuildConnectionManager(world);
+    NetworkConnectionManager& manager = BuildConnectionManager(world);
+    const std::string storeHost = StoreHostOfGameData();
+    BuildVersionGate(world, storeHost);
+    BuildRatingPrompt(world, storeHost);
+    return manager;
 }
 
 void RegisterRoomRowTemplate(Device& device) {

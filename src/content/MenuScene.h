@@ -11,6 +11,8 @@
 //
 // The main menu (MainMenuCntrollor and its panels, content/MainMenuContent.h) is built
 // after the selection panel; the tutorial's start and the single-player flag go to it.
+// The version gate (ConfigSetting with its upgrade window) and the rating prompt
+// (RateUS_Popup) come last, with the game-settings asset's store host.
 
 #include <string>
 
