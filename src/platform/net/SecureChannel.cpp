@@ -1,11 +1,11 @@
 #include "platform/net/SecureChannel.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
 #include <cerrno>
 #include <cstring>
 
@@ -202,6 +202,8 @@ void SecureSession::Start(const LinkKey& send, const LinkKey& receive, uint8_t s
 
 void SecureSession::Seal(uint8_t channel, const uint8_t* plain, size_t size, uint8_t* out) {
     if (!ready_ || channel >= kChannels) Fatal("a packet sealed without a session or channel");
+    // A counter used twice would reuse a nonce; 2^64 packets are centuries of any link.
+    if (sent_[channel] == UINT64_MAX) Fatal("a link's packet counter ran out");
     const uint64_t counter = ++sent_[channel];
     for (int i = 0; i < 8; ++i)
         out[i] = static_cast<uint8_t>(counter >> (8 * i));
