@@ -4,7 +4,8 @@
 // the others of its room with its send time in the arguments. Reported per R: the server
 // thread's CPU per room (percent of one core), the bytes per second per player on the wire
 // (both directions, ENet's headers included) and the call latency from send to delivery,
-// p50 and p99.
+// p50 and p99. Every phone runs the encrypted link's handshake and seals and opens every
+// packet, as a real client does (SecureChannel.h).
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <pthread.h>
@@ -14,12 +15,14 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/net/EnetTransport.h"
 #include "platform/net/Messages.h"
 #include "platform/net/RoomServer.h"
+#include "platform/net/SecureChannel.h"
 
 namespace pinehunt {
 namespace {
@@ -43,6 +46,9 @@ struct Phone {
     ENetPeer* peer = nullptr;
     bool connected = false;
     bool joined = false;
+    std::unique_ptr<ClientHandshake> handshake = std::make_unique<ClientHandshake>();
+    std::unique_ptr<SecureSession> session = std::make_unique<SecureSession>();
+    bool secured = false;
 };
 
 class Load {
@@ -65,10 +71,12 @@ class Load {
 
     template <typename M>
     void Send(Phone& p, const M& message) {
-        Bytes packet;
-        wire::AppendMessage(packet, message);
-        enet_peer_send(p.peer, kEnetReliableChannel,
-                       enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
+        packet_.clear();
+        wire::AppendMessage(packet_, message);
+        ENetPacket* sealed = enet_packet_create(nullptr, packet_.size() + SecureSession::kOverhead,
+                                                ENET_PACKET_FLAG_RELIABLE);
+        p.session->Seal(kEnetReliableChannel, packet_.data(), packet_.size(), sealed->data);
+        enet_peer_send(p.peer, kEnetReliableChannel, sealed);
     }
 
     // Takes what has arrived; with `measure`, the latency of every call delivered.
@@ -78,11 +86,28 @@ class Load {
         while (enet_host_service(host_, &event, static_cast<enet_uint32>(wait)) > 0) {
             wait = 0;
             auto* phone = static_cast<Phone*>(event.peer->data);
-            if (event.type == ENET_EVENT_TYPE_CONNECT) phone->connected = true;
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                phone->connected = true;
+                const Bytes hello = phone->handshake->Hello();
+                enet_peer_send(
+                    phone->peer, kEnetReliableChannel,
+                    enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+            }
             if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
             const int64_t now = NowNs();
+            if (!phone->secured) {
+                phone->secured = phone->handshake->Finish(
+                    event.packet->data, event.packet->dataLength, *phone->session);
+                enet_packet_destroy(event.packet);
+                continue;
+            }
+            if (phone->session->Open(event.channelID, event.packet->data, event.packet->dataLength,
+                                     opened_) != SealedPacket::Open) {
+                enet_packet_destroy(event.packet);
+                continue;
+            }
             wire::ForEachMessage(
-                event.packet->data, event.packet->dataLength, [&](wire::MsgKind k, ByteReader& b) {
+                opened_.data(), opened_.size(), [&](wire::MsgKind k, ByteReader& b) {
                     if (k == wire::MsgKind::Joined) phone->joined = true;
                     if (k != wire::MsgKind::RpcEvent || !measure) return;
                     wire::RpcEvent e;
@@ -106,7 +131,7 @@ class Load {
     }
 
     bool Gather() {
-        if (!WaitAll(&Phone::connected, 10)) return false;
+        if (!WaitAll(&Phone::secured, 10)) return false;
         for (size_t i = 0; i < phones_.size(); ++i) {
             Send(phones_[i],
                  wire::Hello{"pinehunt", "1.0", "", "load", "load" + std::to_string(i)});
@@ -163,6 +188,8 @@ class Load {
     ENetHost* host_ = nullptr;
     std::vector<Phone> phones_;
     std::vector<float> latenciesUs_;
+    Bytes packet_;
+    Bytes opened_;
 };
 
 void BM_ServeRooms(benchmark::State& state) {

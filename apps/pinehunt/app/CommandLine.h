@@ -40,12 +40,17 @@ struct CommandLineOptions {
     bool fresh = false;
     // simulate and phone: the room server (HOST:PORT); empty: the phones' own service.
     std::string server;
+    // simulate and phone: the server's public key (hex) to insist on; empty: the key kept
+    // from the first connection (or learned and kept now).
+    std::string serverKey;
     // serve: where to listen, the region served, the shared lobby, the most rooms held.
     std::string bind = "0.0.0.0";
     int port = 5055;
     std::string region = "us";  // serve: the region a new phone's menu connects to
-    std::string redis;  // redis://HOST:PORT; empty: a lobby of its own
-    int maxRooms = 0;   // 0: no limit
+    std::string redis;          // redis://HOST:PORT; empty: a lobby of its own
+    int maxRooms = 0;           // 0: no limit
+    // serve: the server's key pair; empty: server.key in the data folder.
+    std::filesystem::path keyFile;
 };
 
 struct ParsedCommandLine {

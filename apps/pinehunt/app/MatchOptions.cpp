@@ -4,6 +4,7 @@
 
 #include "app/CommandOptions.h"
 #include "app/Commands.h"
+#include "platform/net/SecureChannel.h"
 
 namespace pinehunt {
 
@@ -48,10 +49,24 @@ void DeclareServerOption(CommandOptionSet& set, CommandLineOptions& options, con
             return !text.empty();
         },
         "a room server's HOST:PORT");
+    set.Add(
+        "--server-key", "HEX",
+        "the key the room server must show (as `serve` prints it); default: the one it\n"
+        "showed the first time, kept in the data folder",
+        [&options](const std::string& text) {
+            LinkKey key{};
+            options.serverKey = text;
+            return ParseLinkKey(text, key);
+        },
+        "64 hex digits");
 }
 
 std::string OnlyOwnServiceOptions(const CommandOptionSet& set, const CommandLineOptions& options) {
-    if (options.server.empty()) return "";
+    if (options.server.empty()) {
+        if (set.HasOption("--server-key") && set.Given("--server-key"))
+            return "--server-key goes with --server";
+        return "";
+    }
     for (const char* name : {"--latency", "--jitter", "--loss", "--replay"}) {
         if (set.HasOption(name) && set.Given(name))
             return std::string(name) + " applies to the phones' own service, not with --server";

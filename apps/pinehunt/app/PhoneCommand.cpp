@@ -1,5 +1,7 @@
 #include "app/PhoneCommand.h"
 
+#include <fmt/format.h>
+
 #include "app/CommandOptions.h"
 #include "app/MatchOptions.h"
 #include "app/SimulateCommand.h"
@@ -7,15 +9,25 @@
 
 namespace pinehunt {
 
-bool ServerTransport(const std::string& hostPort, std::shared_ptr<ClientTransport>& out,
+bool ServerTransport(const CommandLineOptions& options, std::shared_ptr<EnetClientTransport>& out,
                      std::string& error) {
     std::string host;
     uint16_t port = 0;
-    if (!ParseHostPort(hostPort, host, port, error)) {
+    if (!ParseHostPort(options.server, host, port, error)) {
         error = "--server: " + error;
         return false;
     }
-    out = std::make_shared<EnetClientTransport>(std::move(host), port);
+    auto trust = std::make_shared<ServerTrust>(
+        ServerTrust{KnownServers(options.dataDir / "known_servers"), {}});
+    if (!options.serverKey.empty()) {
+        LinkKey key{};
+        if (!ParseLinkKey(options.serverKey, key)) {
+            error = "--server-key: not 64 hex digits";
+            return false;
+        }
+        trust->known.Pin(fmt::format("{}:{}", host, port), key);
+    }
+    out = std::make_shared<EnetClientTransport>(std::move(host), port, std::move(trust));
     return true;
 }
 

@@ -5,7 +5,8 @@
 // there. Prints and returns as `simulate` does.
 //
 // ServerTransport also serves `simulate --server`: the transport to a HOST:PORT, or false
-// with a one-line reason.
+// with a one-line reason. The server must show `serverKey` (hex) when one is given, else
+// the key kept for it in `dataDir`/known_servers (kept there on the first connection).
 
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace pinehunt {
 
-class ClientTransport;
+class EnetClientTransport;
 
 class CommandOptionSet;
 
@@ -22,7 +23,7 @@ class CommandOptionSet;
 void DeclarePhoneOptions(CommandOptionSet& set, CommandLineOptions& options);
 std::string CheckPhoneOptions(const CommandOptionSet& set, CommandLineOptions& options);
 int RunPhoneCommand(const CommandLineOptions& options);
-bool ServerTransport(const std::string& hostPort, std::shared_ptr<ClientTransport>& out,
+bool ServerTransport(const CommandLineOptions& options, std::shared_ptr<EnetClientTransport>& out,
                      std::string& error);
 
 }  // namespace pinehunt

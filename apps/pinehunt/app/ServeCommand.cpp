@@ -60,12 +60,20 @@ void DeclareServeOptions(CommandOptionSet& set, CommandLineOptions& options) {
         },
         "a region code");
     set.Add(
-        "--redis", "URL", "share one lobby with other servers (redis://HOST:PORT)",
+        "--redis", "URL",
+        "share one lobby with other servers (redis://[:PASSWORD@]HOST:PORT; the password is\n"
+        "never shown)",
         [&options](const std::string& text) {
             options.redis = text;
             return !text.empty();
         },
-        "a redis://HOST:PORT address");
+        "a redis://[:PASSWORD@]HOST:PORT address");
+    set.Path("--key-file", "PATH",
+             "the server's key pair, made on first start (default: server.key in the data "
+             "folder)",
+             options.keyFile, "a file name");
+    set.Path("--data-dir", "DIR", "where the server keeps its key (default: the user's data home)",
+             options.dataDir, "a directory");
     set.WholeNumber("--max-rooms", "N", "the most rooms this server holds (default: no limit)",
                     options.maxRooms, 1, 100000);
     DeclareSeedOption(set, options);
@@ -80,6 +88,8 @@ int RunServeCommand(const CommandLineOptions& options) {
     serverOptions.maxRooms = static_cast<size_t>(options.maxRooms);
     serverOptions.seed = options.seed;
     serverOptions.redisUrl = options.redis;
+    serverOptions.keyFile =
+        options.keyFile.empty() ? options.dataDir / "server.key" : options.keyFile;
     RoomServer server;
     std::string error;
     if (!server.Open(serverOptions, error)) {
@@ -90,6 +100,8 @@ int RunServeCommand(const CommandLineOptions& options) {
                 static_cast<unsigned>(server.port()),
                 options.redis.empty() ? "" : ", shared lobby as ",
                 options.redis.empty() ? "" : server.address().c_str());
+    // Only the public half: phones pin it with --server-key.
+    std::printf("server key %s\n", LinkKeyHex(server.publicKey()).c_str());
     std::fflush(stdout);
     int signal = 0;
     while ((signal = signals.Pending()) == 0)
@@ -100,7 +112,8 @@ int RunServeCommand(const CommandLineOptions& options) {
     std::printf(
         "stopped (%s): %llu connections, %llu packets in, %llu out; dropped %llu oversized and "
         "%llu malformed packets, %llu malformed and %llu rate-limited messages; %llu clients "
-        "closed for flooding\n",
+        "closed for flooding; %llu forged, %llu replayed and %llu pre-handshake packets, %llu "
+        "connections without a handshake\n",
         signal == SIGINT ? "SIGINT" : "SIGTERM", static_cast<unsigned long long>(net.accepted),
         static_cast<unsigned long long>(net.packetsIn),
         static_cast<unsigned long long>(net.packetsOut),
@@ -108,7 +121,11 @@ int RunServeCommand(const CommandLineOptions& options) {
         static_cast<unsigned long long>(guard.malformedPackets),
         static_cast<unsigned long long>(guard.malformedMessages),
         static_cast<unsigned long long>(guard.rateLimitedMessages),
-        static_cast<unsigned long long>(guard.floodDisconnects));
+        static_cast<unsigned long long>(guard.floodDisconnects),
+        static_cast<unsigned long long>(net.forgedPackets),
+        static_cast<unsigned long long>(net.replayedPackets),
+        static_cast<unsigned long long>(net.beforeHandshakePackets),
+        static_cast<unsigned long long>(net.handshakeTimeouts));
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "app/MatchOptions.h"
 #include "app/PhoneCommand.h"
 #include "content/ForestMap.h"
+#include "platform/net/EnetTransport.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
 #include "sim/ReplayPage.h"
@@ -139,12 +140,14 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     sim.onProgress = [&](double f) { progress.Show(f); };
     MatchRecorder recorder;
     if (options.replayFile) sim.recorder = &recorder;
+    std::shared_ptr<EnetClientTransport> server;
     if (!options.server.empty()) {
         std::string error;
-        if (!ServerTransport(options.server, sim.transport, error)) {
+        if (!ServerTransport(options, server, error)) {
             std::fprintf(stderr, "pinehunt: %s\n", error.c_str());
             return 1;
         }
+        sim.transport = server;
         if (options.command == "phone") {
             sim.joinOrCreate = true;
             sim.firstPhone = static_cast<int>(options.seed % 1000000);
@@ -155,7 +158,12 @@ int RunSimulateCommand(const CommandLineOptions& options) {
     MatchSimulation match(sim);
     if (!match.Start()) {
         progress.Clear();
-        std::fprintf(stderr, "pinehunt: the match could not start: %s\n", match.error().c_str());
+        if (server != nullptr && !server->refusal().empty()) {
+            std::fprintf(stderr, "pinehunt: %s\n", server->refusal().c_str());
+        } else {
+            std::fprintf(stderr, "pinehunt: the match could not start: %s\n",
+                         match.error().c_str());
+        }
         return 1;
     }
     match.Run();

@@ -32,8 +32,27 @@ DisconnectCause CauseFromData(enet_uint32 data, bool wasConnected) {
     return static_cast<DisconnectCause>(data);
 }
 
-ENetPacket* MakePacket(const Bytes& data, bool reliable) {
-    return enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+// A packet sealed straight into ENet's buffer.
+ENetPacket* MakeSealedPacket(SecureSession& session, const uint8_t* data, size_t size,
+                             bool reliable) {
+    const uint8_t channel = reliable ? kEnetReliableChannel : kEnetStreamChannel;
+    ENetPacket* p = enet_packet_create(nullptr, size + SecureSession::kOverhead,
+                                       reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (p != nullptr) session.Seal(channel, data, size, p->data);
+    return p;
+}
+
+void SendSealed(ENetPeer* peer, SecureSession& session, const Bytes& packet, bool reliable) {
+    ENetPacket* p = MakeSealedPacket(session, packet.data(), packet.size(), reliable);
+    if (p == nullptr) return;
+    if (enet_peer_send(peer, reliable ? kEnetReliableChannel : kEnetStreamChannel, p) != 0) {
+        enet_packet_destroy(p);
+    }
+}
+
+void SendPlain(ENetPeer* peer, const Bytes& packet) {
+    ENetPacket* p = enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (p != nullptr && enet_peer_send(peer, kEnetReliableChannel, p) != 0) enet_packet_destroy(p);
 }
 
 // ENet needs no set-up on this platform beyond enet_initialize, which is cheap and may be
@@ -44,10 +63,14 @@ bool InitializeEnet() {
 
 class EnetClientLink final : public ClientLink {
   public:
-    EnetClientLink(ENetHost* host, ENetPeer* peer)
+    EnetClientLink(ENetHost* host, ENetPeer* peer, std::string address,
+                   std::shared_ptr<ServerTrust> trust, std::optional<LinkKey> hopKey)
         : host_(host),
           peer_(peer),
-          connectBy_(std::chrono::steady_clock::now() + kConnectDeadline) {}
+          connectBy_(std::chrono::steady_clock::now() + kConnectDeadline),
+          address_(std::move(address)),
+          trust_(std::move(trust)),
+          hopKey_(hopKey) {}
     ~EnetClientLink() override {
         Close();
         enet_host_destroy(host_);
@@ -59,25 +82,22 @@ class EnetClientLink final : public ClientLink {
         while (peer_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
             switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT:
-                    connected_ = true;
-                    for (auto& [packet, reliable] : waiting_)
-                        SendNow(packet, reliable);
-                    waiting_.clear();
+                    SendPlain(peer_, handshake_.Hello());
                     break;
                 case ENET_EVENT_TYPE_RECEIVE:
-                    inbox_.emplace_back(event.packet->data,
-                                        event.packet->data + event.packet->dataLength);
+                    Received(event.channelID, event.packet->data, event.packet->dataLength);
                     enet_packet_destroy(event.packet);
                     break;
                 case ENET_EVENT_TYPE_DISCONNECT:
-                    closed_ = CauseFromData(event.data, connected_);
+                    closed_ = CauseFromData(event.data, session_.ready());
                     peer_ = nullptr;
                     break;
                 case ENET_EVENT_TYPE_NONE:
                     break;
             }
         }
-        if (peer_ != nullptr && !connected_ && std::chrono::steady_clock::now() > connectBy_) {
+        if (peer_ != nullptr && !session_.ready() &&
+            std::chrono::steady_clock::now() > connectBy_) {
             enet_peer_reset(peer_);
             peer_ = nullptr;
             closed_ = DisconnectCause::ExceptionOnConnect;
@@ -89,12 +109,12 @@ class EnetClientLink final : public ClientLink {
     void Send(const Bytes& packet, bool reliable) override {
         if (peer_ == nullptr || packet.empty()) return;
         sent_ += packet.size();
-        if (!connected_) {
-            // The handshake has not finished: ENet takes packets only once connected.
+        if (!session_.ready()) {
+            // Nothing of the game goes before the handshake is done.
             waiting_.emplace_back(packet, reliable);
             return;
         }
-        SendNow(packet, reliable);
+        SendSealed(peer_, session_, packet, reliable);
     }
 
     bool Receive(Bytes& out) override {
@@ -117,17 +137,63 @@ class EnetClientLink final : public ClientLink {
     uint64_t bytesSent() const override { return sent_; }
 
   private:
-    void SendNow(const Bytes& packet, bool reliable) {
-        ENetPacket* p = MakePacket(packet, reliable);
-        if (enet_peer_send(peer_, reliable ? kEnetReliableChannel : kEnetStreamChannel, p) != 0) {
-            enet_packet_destroy(p);
+    void Received(uint8_t channel, const uint8_t* data, size_t size) {
+        if (session_.ready()) {
+            Bytes payload;
+            const SealedPacket verdict = session_.Open(channel, data, size, payload);
+            if (verdict == SealedPacket::Open) {
+                inbox_.push_back(std::move(payload));
+            } else {
+                Log::Warning("a packet from {} dropped ({})", address_,
+                             verdict == SealedPacket::Replayed ? "replayed" : "it does not open");
+            }
+            return;
         }
+        LinkKey serverKey{};
+        if (channel != kEnetReliableChannel ||
+            !ClientHandshake::ServerKeyOf(data, size, serverKey)) {
+            Log::Warning("a packet from {} before the handshake dropped", address_);
+            return;
+        }
+        std::string error;
+        bool trusted = true;
+        if (hopKey_) {
+            trusted = *hopKey_ == serverKey;
+            if (!trusted) {
+                error = fmt::format(
+                    "the server at {} shows key {}, not the key {} the lobby gave for it; refused",
+                    address_, LinkKeyHex(serverKey), LinkKeyHex(*hopKey_));
+            }
+        } else {
+            trusted = trust_->known.Check(address_, serverKey, error);
+        }
+        if (!trusted) return Refuse(error);
+        if (!handshake_.Finish(data, size, session_)) {
+            return Refuse(fmt::format("the server at {} does not hold the key {} it shows; refused",
+                                      address_, LinkKeyHex(serverKey)));
+        }
+        for (auto& [packet, reliable] : waiting_)
+            SendSealed(peer_, session_, packet, reliable);
+        waiting_.clear();
+    }
+
+    void Refuse(const std::string& error) {
+        Log::Error(error);
+        trust_->refusal = error;
+        enet_peer_disconnect_now(peer_, 0);
+        peer_ = nullptr;
+        closed_ = DisconnectCause::ExceptionOnConnect;
+        waiting_.clear();
     }
 
     ENetHost* host_;
     ENetPeer* peer_;
     std::chrono::steady_clock::time_point connectBy_;
-    bool connected_ = false;
+    std::string address_;
+    std::shared_ptr<ServerTrust> trust_;
+    std::optional<LinkKey> hopKey_;
+    ClientHandshake handshake_;
+    SecureSession session_;
     std::optional<DisconnectCause> closed_;
     std::vector<std::pair<Bytes, bool>> waiting_;
     std::deque<Bytes> inbox_;
@@ -155,11 +221,18 @@ bool ParseHostPort(std::string_view text, std::string& host, uint16_t& port, std
     return true;
 }
 
+EnetClientTransport::EnetClientTransport(std::string host, uint16_t port,
+                                         std::shared_ptr<ServerTrust> trust)
+    : host_(std::move(host)),
+      port_(port),
+      trust_(trust != nullptr ? std::move(trust) : std::make_shared<ServerTrust>()) {}
+
 std::unique_ptr<ClientLink> EnetClientTransport::Connect() {
-    return Open(host_, port_);
+    return Open(host_, port_, std::nullopt);
 }
 
-std::unique_ptr<ClientLink> EnetClientTransport::ConnectTo(const std::string& address) {
+std::unique_ptr<ClientLink> EnetClientTransport::ConnectTo(const std::string& address,
+                                                           const std::string& serverKey) {
     std::string host;
     uint16_t port = 0;
     std::string error;
@@ -167,10 +240,17 @@ std::unique_ptr<ClientLink> EnetClientTransport::ConnectTo(const std::string& ad
         Log::Warning("A server sent the client to {}", error);
         return nullptr;
     }
-    return Open(host, port);
+    LinkKey key{};
+    if (!ParseLinkKey(serverKey, key)) {
+        // The lobby always names the key; a hop without one would trust whoever answers.
+        Log::Warning("A server sent the client to {} without its key", address);
+        return nullptr;
+    }
+    return Open(host, port, key);
 }
 
-std::unique_ptr<ClientLink> EnetClientTransport::Open(const std::string& hostName, uint16_t port) {
+std::unique_ptr<ClientLink> EnetClientTransport::Open(const std::string& hostName, uint16_t port,
+                                                      std::optional<LinkKey> hopKey) {
     if (!InitializeEnet()) return nullptr;
     ENetAddress address{};
     if (enet_address_set_host(&address, hostName.c_str()) != 0) {
@@ -190,14 +270,16 @@ std::unique_ptr<ClientLink> EnetClientTransport::Open(const std::string& hostNam
     }
     enet_peer_timeout(peer, kTimeoutLimit, kTimeoutMinimumMs, kTimeoutMaximumMs);
     enet_host_flush(host);
-    return std::make_unique<EnetClientLink>(host, peer);
+    return std::make_unique<EnetClientLink>(host, peer, fmt::format("{}:{}", hostName, port),
+                                            trust_, hopKey);
 }
 
 // --- server -----------------------------------------------------------------------------
 
 class EnetServer::Link final : public ServerLink {
   public:
-    explicit Link(ENetPeer* peer, Stats& stats) : peer_(peer), stats_(stats) {}
+    Link(ENetPeer* peer, Stats& stats, std::chrono::steady_clock::time_point handshakeBy)
+        : peer_(peer), stats_(stats), handshakeBy_(handshakeBy) {}
 
     bool Receive(double, Bytes& out) override {
         if (inbox_.empty()) return false;
@@ -206,13 +288,10 @@ class EnetServer::Link final : public ServerLink {
         return true;
     }
     void Send(const Bytes& packet, bool reliable, double) override {
-        if (peer_ == nullptr || closing_ || packet.empty()) return;
+        if (peer_ == nullptr || closing_ || packet.empty() || !session_.ready()) return;
         ++stats_.packetsOut;
         stats_.bytesOut += packet.size();
-        ENetPacket* p = MakePacket(packet, reliable);
-        if (enet_peer_send(peer_, reliable ? kEnetReliableChannel : kEnetStreamChannel, p) != 0) {
-            enet_packet_destroy(p);
-        }
+        SendSealed(peer_, session_, packet, reliable);
     }
     bool closedByClient() const override { return gone_; }
     void Close(DisconnectCause cause) override {
@@ -222,23 +301,58 @@ class EnetServer::Link final : public ServerLink {
         enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(cause));
     }
 
-    void Arrived(Bytes packet) {
-        if (!closing_) inbox_.push_back(std::move(packet));
+    // A packet that came on `channel`; false when the service is to see the connection
+    // now (its handshake has just been answered).
+    bool Arrived(const ServerIdentity& identity, uint8_t channel, const uint8_t* data,
+                 size_t size) {
+        if (closing_) return false;
+        if (!session_.ready()) {
+            Bytes reply;
+            if (channel != kEnetReliableChannel ||
+                !AnswerHandshake(identity, data, size, reply, session_)) {
+                ++stats_.beforeHandshakePackets;
+                return false;
+            }
+            SendPlain(peer_, reply);
+            return true;
+        }
+        switch (session_.Open(channel, data, size, opened_)) {
+            case SealedPacket::Open:
+                ++stats_.packetsIn;
+                stats_.bytesIn += opened_.size();
+                inbox_.push_back(std::move(opened_));
+                opened_.clear();
+                break;
+            case SealedPacket::Forged:
+                ++stats_.forgedPackets;
+                break;
+            case SealedPacket::Replayed:
+                ++stats_.replayedPackets;
+                break;
+        }
+        return false;
     }
     void Gone() {
         gone_ = true;
         peer_ = nullptr;
     }
+    bool handshakeOverdue(std::chrono::steady_clock::time_point now) const {
+        return !session_.ready() && !closing_ && now > handshakeBy_;
+    }
 
   private:
     ENetPeer* peer_;
     Stats& stats_;
+    std::chrono::steady_clock::time_point handshakeBy_;
+    SecureSession session_;
     bool closing_ = false;
     bool gone_ = false;
+    Bytes opened_;
     std::deque<Bytes> inbox_;
 };
 
-EnetServer::EnetServer(RoomService& service) : service_(service) {}
+EnetServer::EnetServer(RoomService& service, const ServerIdentity& identity)
+    : service_(service), identity_(identity) {}
 
 EnetServer::~EnetServer() {
     for (auto& [peer, link] : links_) {
@@ -288,31 +402,24 @@ void EnetServer::HandleEvents(int timeoutMs) {
         wait = 0;
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
-                auto link = std::make_shared<Link>(event.peer, stats_);
-                if (!service_.Accept(link)) {
-                    ++stats_.refused;
-                    enet_peer_disconnect_later(
-                        event.peer, static_cast<enet_uint32>(DisconnectCause::ExceptionOnConnect));
-                    break;
-                }
-                ++stats_.accepted;
+                // The service sees the connection once its handshake is done.
+                const auto by = std::chrono::steady_clock::now() +
+                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(options_.handshakeSeconds));
                 enet_peer_timeout(event.peer, kTimeoutLimit, kTimeoutMinimumMs, kTimeoutMaximumMs);
-                links_[event.peer] = std::move(link);
+                links_[event.peer] = std::make_shared<Link>(event.peer, stats_, by);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 ENetPacket* packet = event.packet;
-                auto it = links_.find(event.peer);
                 if (packet->dataLength > options_.maxPacketBytes) {
                     ++stats_.oversizedPackets;
                     service_.log().Write(LogLevel::Warning,
                                          fmt::format("a packet of {} bytes dropped (more than {})",
                                                      packet->dataLength, options_.maxPacketBytes),
                                          0);
-                } else if (it != links_.end()) {
-                    ++stats_.packetsIn;
-                    stats_.bytesIn += packet->dataLength;
-                    it->second->Arrived(Bytes(packet->data, packet->data + packet->dataLength));
+                } else {
+                    Received(event.peer, event.channelID, packet->data, packet->dataLength);
                 }
                 enet_packet_destroy(packet);
                 break;
@@ -328,6 +435,31 @@ void EnetServer::HandleEvents(int timeoutMs) {
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
+    }
+    CloseSilentPeers();
+}
+
+void EnetServer::Received(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t size) {
+    auto it = links_.find(peer);
+    if (it == links_.end()) return;
+    Link& link = *it->second;
+    if (!link.Arrived(identity_, channel, data, size)) return;
+    if (!service_.Accept(it->second)) {
+        ++stats_.refused;
+        link.Close(DisconnectCause::ExceptionOnConnect);
+        return;
+    }
+    ++stats_.accepted;
+}
+
+void EnetServer::CloseSilentPeers() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextSilentCheck_) return;
+    nextSilentCheck_ = now + std::chrono::milliseconds(100);
+    for (auto& [peer, link] : links_) {
+        if (!link->handshakeOverdue(now)) continue;
+        ++stats_.handshakeTimeouts;
+        link->Close(DisconnectCause::ExceptionOnConnect);
     }
 }
 

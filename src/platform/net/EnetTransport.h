@@ -11,16 +11,23 @@
 // Both ends are single-threaded: the owner calls Poll/Pump and Flush from the one thread
 // that steps the service or the device.
 //
-// The join secret travels in the join request like every other field; ENet does not
-// encrypt, so a server reached over an untrusted network needs an encrypted tunnel.
+// ENet does not encrypt: every connection runs the handshake of SecureChannel.h first and
+// seals every packet after it, on both channels. Nothing of the game is sent before the
+// handshake is done (the client holds it back; the server hands the connection to the
+// service only then). A packet that does not open (forged, cut, replayed, or sent before
+// the handshake) is dropped and counted; the connection goes on.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/net/KnownServers.h"
+#include "platform/net/SecureChannel.h"
 #include "platform/net/Transport.h"
 
 struct _ENetHost;
@@ -38,19 +45,36 @@ inline constexpr int kEnetChannels = 2;
 inline constexpr uint8_t kEnetReliableChannel = 0;
 inline constexpr uint8_t kEnetStreamChannel = 1;
 
+// What a client's connections share: the keys it knows servers by, and why the last
+// connection was refused for its server's key.
+struct ServerTrust {
+    KnownServers known;
+    std::string refusal;  // one line; empty while none was refused
+};
+
 // Connects to a room server at host:port. Each connection has its own ENet host (one
-// socket), as one phone would.
+// socket), as one phone would. A server whose key `trust` does not accept is refused: the
+// connection ends with ExceptionOnConnect, the reason is logged and kept in refusal().
 class EnetClientTransport final : public ClientTransport {
   public:
-    EnetClientTransport(std::string host, uint16_t port) : host_(std::move(host)), port_(port) {}
+    // Without `trust`, keys are kept in memory only (first use per transport).
+    EnetClientTransport(std::string host, uint16_t port,
+                        std::shared_ptr<ServerTrust> trust = nullptr);
     // nullptr when the name does not resolve or no socket can be made.
     std::unique_ptr<ClientLink> Connect() override;
-    std::unique_ptr<ClientLink> ConnectTo(const std::string& address) override;
+    // The hop is pinned to `serverKey` (hex): a missing or other key is refused.
+    std::unique_ptr<ClientLink> ConnectTo(const std::string& address,
+                                          const std::string& serverKey) override;
+
+    const std::string& refusal() const { return trust_->refusal; }
+    ServerTrust& trust() { return *trust_; }
 
   private:
-    static std::unique_ptr<ClientLink> Open(const std::string& host, uint16_t port);
+    std::unique_ptr<ClientLink> Open(const std::string& host, uint16_t port,
+                                     std::optional<LinkKey> hopKey);
     std::string host_;
     uint16_t port_;
+    std::shared_ptr<ServerTrust> trust_;
 };
 
 // A room service's listening end: accepts connections and hands each to the service as a
@@ -63,6 +87,8 @@ class EnetServer {
         uint16_t port = 0;  // 0: a free port (port() tells which)
         size_t maxClients = 4000;
         size_t maxPacketBytes = 256 * 1024;
+        // A connection that has not sent its handshake by then is closed.
+        double handshakeSeconds = 5;
     };
     struct Stats {
         uint64_t accepted = 0;
@@ -72,9 +98,15 @@ class EnetServer {
         uint64_t bytesIn = 0;
         uint64_t packetsOut = 0;
         uint64_t bytesOut = 0;
+        // The encrypted link (SecureChannel.h): packets dropped before the service sees them.
+        uint64_t forgedPackets = 0;           // did not open: altered, cut, or under another key
+        uint64_t replayedPackets = 0;         // a counter already used on the channel
+        uint64_t beforeHandshakePackets = 0;  // anything but a hello before the handshake
+        uint64_t handshakeTimeouts = 0;       // connections closed without a handshake
     };
 
-    explicit EnetServer(RoomService& service);
+    // `identity` is the server's long-term key pair (copied).
+    EnetServer(RoomService& service, const ServerIdentity& identity);
     ~EnetServer();
     EnetServer(const EnetServer&) = delete;
     EnetServer& operator=(const EnetServer&) = delete;
@@ -98,13 +130,17 @@ class EnetServer {
   private:
     class Link;
     void HandleEvents(int timeoutMs);
+    void Received(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t size);
+    void CloseSilentPeers();
 
     RoomService& service_;
+    ServerIdentity identity_;
     Options options_;
     _ENetHost* host_ = nullptr;
     uint16_t port_ = 0;
     Stats stats_;
     std::unordered_map<_ENetPeer*, std::shared_ptr<Link>> links_;
+    std::chrono::steady_clock::time_point nextSilentCheck_{};
 };
 
 }  // namespace pinehunt

@@ -309,14 +309,16 @@ struct OpFailed {
 };
 // Go to the server at `address` (HOST:PORT) and send it `request` there, in place of the
 // one this server did not serve (a join, join-random or create; the operation says which).
+// That server must show `serverKey` (its public key in hex, from the shared lobby).
 struct Redirect {
     static constexpr MsgKind kKind = MsgKind::Redirect;
     uint8_t operation = 0;  // Operation
     std::string address;
     BlobRef request;  // one framed message
+    std::string serverKey;
     template <typename Io>
     bool Fields(Io& io) {
-        return io(operation) && io(address) && io(request);
+        return io(operation) && io(address) && io(request) && io(serverKey);
     }
 };
 struct LobbyJoined {

@@ -22,7 +22,7 @@ void NetworkClient::OnRedirect(const wire::Redirect& m) {
     if (m.request.size == 0 || redirects_ >= kMaxRedirects) {
         return fail("the servers of the lobby sent the request back and forth");
     }
-    std::unique_ptr<ClientLink> link = transport_->ConnectTo(m.address);
+    std::unique_ptr<ClientLink> link = transport_->ConnectTo(m.address, m.serverKey);
     if (!link) return fail("the server holding the room cannot be reached");
     ++redirects_;
     Bytes request(m.request.data, m.request.data + m.request.size);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <hiredis/hiredis.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -43,7 +44,64 @@ bool ReadRoomList(const std::string& bytes, std::vector<wire::RoomInfoWire>& out
     return ok && e == CodecError::None;
 }
 
+// %XX escapes of a URL's user or password; false when one is broken.
+bool PercentDecode(std::string_view text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        unsigned value = 0;
+        auto [ptr, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (ec != std::errc() || ptr != text.data() + i + 3) return false;
+        out.push_back(static_cast<char>(value));
+        i += 2;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool ParseRedisUrl(std::string_view url, RedisAddress& out, std::string& error) {
+    out = RedisAddress{};
+    if (url.starts_with("redis://")) url.remove_prefix(8);
+    if (!url.empty() && url.back() == '/') url.remove_suffix(1);
+    // The last '@' ends the credentials: a password may hold one, a host may not.
+    if (const size_t at = url.rfind('@'); at != std::string_view::npos) {
+        const std::string_view credentials = url.substr(0, at);
+        url.remove_prefix(at + 1);
+        const size_t colon = credentials.find(':');
+        if (colon == std::string_view::npos) {
+            error = "--redis: the password goes after a colon (redis://:PASSWORD@HOST:PORT)";
+            return false;
+        }
+        if (!PercentDecode(credentials.substr(0, colon), out.user) ||
+            !PercentDecode(credentials.substr(colon + 1), out.password)) {
+            error = "--redis: the user or password has a broken %-escape";
+            return false;
+        }
+        if (out.password.empty()) {
+            error = "--redis: the password is empty";
+            return false;
+        }
+    }
+    if (!ParseHostPort(url, out.host, out.port, error)) {
+        error = "--redis: " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string MaskRedisUrl(std::string_view url) {
+    const size_t at = url.rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    const size_t scheme = url.starts_with("redis://") ? 8 : 0;
+    const size_t colon = url.find(':', scheme);
+    const size_t userEnd = colon != std::string_view::npos && colon < at ? colon : at;
+    return std::string(url.substr(0, userEnd)) + ":***" + std::string(url.substr(at));
+}
 
 RedisLobby::~RedisLobby() {
     if (context_ != nullptr) redisFree(context_);
@@ -51,32 +109,47 @@ RedisLobby::~RedisLobby() {
 
 bool RedisLobby::Open(const Options& options, std::string& error) {
     options_ = options;
-    std::string_view url = options.url;
-    if (url.starts_with("redis://")) url.remove_prefix(8);
-    if (!url.empty() && url.back() == '/') url.remove_suffix(1);
-    uint16_t port = 0;
-    if (!ParseHostPort(url, host_, port, error)) {
-        error = "--redis: " + error;
-        return false;
-    }
-    port_ = port;
+    if (!ParseRedisUrl(options.url, redis_, error)) return false;
     if (!Connect(error)) return false;
     return true;
 }
 
 bool RedisLobby::Connect(std::string& error) {
     if (context_ != nullptr) return true;
-    redisContext* c = redisConnectWithTimeout(host_.c_str(), port_, kConnectTimeout);
+    const std::string& host = redis_.host;
+    const uint16_t port = redis_.port;
+    redisContext* c = redisConnectWithTimeout(host.c_str(), port, kConnectTimeout);
     if (c == nullptr || c->err != 0) {
-        error = fmt::format("cannot reach Redis at {}:{}: {}", host_, port_,
+        error = fmt::format("cannot reach Redis at {}:{}: {}", host, port,
                             c != nullptr ? c->errstr : "out of memory");
         if (c != nullptr) redisFree(c);
         return false;
     }
     redisSetTimeout(c, kCommandTimeout);
+    if (!redis_.password.empty()) {
+        const std::string& user = redis_.user;
+        const std::string& password = redis_.password;
+        Reply auth(user.empty() ? redisCommand(c, "AUTH %b", password.data(), password.size())
+                                : redisCommand(c, "AUTH %b %b", user.data(), user.size(),
+                                               password.data(), password.size()));
+        if (!auth.ok()) {
+            // Redis's own answer names no password, but it is not shown either.
+            error = auth.r == nullptr
+                        ? fmt::format("Redis at {}:{} does not answer", host, port)
+                        : fmt::format("Redis at {}:{} refused the password", host, port);
+            redisFree(c);
+            return false;
+        }
+    }
     Reply pong(redisCommand(c, "PING"));
     if (!pong.ok()) {
-        error = fmt::format("Redis at {}:{} does not answer", host_, port_);
+        const bool wantsPassword = pong.r != nullptr && pong.r->type == REDIS_REPLY_ERROR &&
+                                   std::string_view(pong.r->str, pong.r->len).starts_with("NOAUTH");
+        error = wantsPassword ? fmt::format(
+                                    "Redis at {}:{} wants a password "
+                                    "(redis://:PASSWORD@{}:{})",
+                                    host, port, host, port)
+                              : fmt::format("Redis at {}:{} does not answer", host, port);
         redisFree(c);
         return false;
     }
@@ -130,8 +203,8 @@ bool RedisLobby::Publish(RoomService& service) {
     // Rewritten whole: a partition without rooms any more loses its field.
     redisAppendCommand(context_, "MULTI");
     redisAppendCommand(context_, "DEL %b", key.data(), key.size());
-    redisAppendCommand(context_, "HSET %b roomsLeft %b", key.data(), key.size(), left.data(),
-                       left.size());
+    redisAppendCommand(context_, "HSET %b roomsLeft %b key %b", key.data(), key.size(), left.data(),
+                       left.size(), options_.publicKey.data(), options_.publicKey.size());
     for (const auto& [field, bytes] : fields) {
         redisAppendCommand(context_, "HSET %b %b %b", key.data(), key.size(), field.data(),
                            field.size(), bytes.data(), bytes.size());
@@ -189,18 +262,26 @@ bool RedisLobby::Read(RoomService& service) {
             expired.push_back(address);
             continue;
         }
-        RoomService::SharedServer server{address, 0};
+        RoomService::SharedServer server{address, 0, {}};
         for (size_t i = 0; i + 1 < reply.r->elements; i += 2) {
             const std::string field(reply.r->element[i]->str, reply.r->element[i]->len);
             const std::string value(reply.r->element[i + 1]->str, reply.r->element[i + 1]->len);
             if (field == "roomsLeft") {
                 server.roomsLeft = std::atoll(value.c_str());
+            } else if (field == "key") {
+                server.key = value;
             } else if (field.starts_with("rooms:")) {
                 std::vector<wire::RoomInfoWire> list;
                 if (!ReadRoomList(value, list)) continue;  // written by another version
                 auto& into = rooms[field.substr(6)];
                 for (wire::RoomInfoWire& r : list)
-                    into.push_back(RoomService::SharedRoom{address, std::move(r)});
+                    into.push_back(RoomService::SharedRoom{address, {}, std::move(r)});
+            }
+        }
+        // The hash's fields come in any order: the key is known only now.
+        for (auto& [partition, list] : rooms) {
+            for (RoomService::SharedRoom& r : list) {
+                if (r.server == address) r.serverKey = server.key;
             }
         }
         servers.push_back(std::move(server));

@@ -6,7 +6,8 @@
 // expired (it died, or lost Redis) is dropped from the set by whoever reads it first.
 //
 // Keys: "pinehunt:lobby:<region>:servers" (a set of HOST:PORT) and
-// "pinehunt:lobby:<region>:server:<HOST:PORT>" (a hash: "roomsLeft", and "rooms:<partition>"
+// "pinehunt:lobby:<region>:server:<HOST:PORT>" (a hash: "roomsLeft", "key" (the server's
+// public key in hex, so a phone sent there knows whom to expect), and "rooms:<partition>"
 // holding the codec's RoomList of that partition), rewritten whole at every heartbeat, so
 // a Redis that restarted empty has everything again one heartbeat later; rooms in play
 // live on their servers and are not touched.
@@ -15,7 +16,9 @@
 // that goes away later is logged and tried again every heartbeat; the server keeps
 // serving its own rooms, and the rooms it last read stay listed until it reads again.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 struct redisContext;
 
@@ -23,12 +26,26 @@ namespace pinehunt {
 
 class RoomService;
 
+// The parts of a Redis URL; false with a one-line reason (which never holds the password).
+struct RedisAddress {
+    std::string host;
+    uint16_t port = 6379;
+    std::string user;      // empty: the default user
+    std::string password;  // empty: no AUTH
+};
+bool ParseRedisUrl(std::string_view url, RedisAddress& out, std::string& error);
+// The URL as it may be shown: a password becomes "***".
+std::string MaskRedisUrl(std::string_view url);
+
 class RedisLobby {
   public:
     struct Options {
-        std::string url;      // redis://HOST:PORT or HOST:PORT
-        std::string region;   // the region the server serves
-        std::string address;  // HOST:PORT where phones reach this server
+        // redis://[[USER]:PASSWORD@]HOST:PORT or HOST:PORT; the password (percent-encoded
+        // where need be) is sent with AUTH and never shown: see MaskRedisUrl.
+        std::string url;
+        std::string region;     // the region the server serves
+        std::string address;    // HOST:PORT where phones reach this server
+        std::string publicKey;  // its key in hex (SecureChannel.h), for phones sent there
         double heartbeat = 1.0;
         double ttl = 3.0;
     };
@@ -57,8 +74,7 @@ class RedisLobby {
     std::string ServerKey(const std::string& address) const;
 
     Options options_;
-    std::string host_;
-    int port_ = 6379;
+    RedisAddress redis_;
     redisContext* context_ = nullptr;
     double nextBeat_ = 0;
     int heartbeats_ = 0;

@@ -26,17 +26,23 @@ bool RoomServer::Open(const Options& options, std::string& error) {
             options.region);
         return false;
     }
+    if (options.keyFile.empty()) {
+        identity_ = ServerIdentity::Generate();
+    } else if (!ServerIdentity::LoadOrCreate(options.keyFile, identity_, error)) {
+        return false;
+    }
     RoomService::Options serviceOptions;
     serviceOptions.seed = options.seed;
     serviceOptions.regions = {*region};
     serviceOptions.maxMessagesPerSecond = options.maxMessagesPerSecond;
     serviceOptions.maxRooms = options.maxRooms;
     service_ = std::make_unique<RoomService>(serviceOptions);
-    server_ = std::make_unique<EnetServer>(*service_);
+    server_ = std::make_unique<EnetServer>(*service_, identity_);
     EnetServer::Options listen;
     listen.bind = options.bind;
     listen.port = options.port;
     listen.maxPacketBytes = options.maxPacketBytes;
+    listen.handshakeSeconds = options.handshakeSeconds;
     if (!server_->Open(listen, error)) {
         server_.reset();
         service_.reset();
@@ -54,6 +60,7 @@ bool RoomServer::Open(const Options& options, std::string& error) {
         lobby.url = options.redisUrl;
         lobby.region = options.region;
         lobby.address = address_;
+        lobby.publicKey = LinkKeyHex(identity_.publicKey());
         lobby.heartbeat = options.lobbyHeartbeat;
         lobby.ttl = options.lobbyTtl;
         if (!lobby_.Open(lobby, error)) {

@@ -80,12 +80,14 @@ class RoomService {
     // nothing here, and a create when another server has more room left, are answered with
     // a Redirect to that server. Without SetSharedLobby the service is a lobby of its own.
     struct SharedRoom {
-        std::string server;  // HOST:PORT
+        std::string server;     // HOST:PORT
+        std::string serverKey;  // its public key in hex, handed on in a redirect
         wire::RoomInfoWire listing;
     };
     struct SharedServer {
         std::string address;
         int64_t roomsLeft = 0;
+        std::string key;  // public key in hex
     };
     // This service's listed rooms, by partition ("<region>/<app version>").
     std::vector<std::pair<std::string, std::vector<wire::RoomInfoWire>>> SharedListings() const;
@@ -232,11 +234,11 @@ class RoomService {
     const SharedRoom* FindSharedRoom(std::string_view partition, std::string_view name) const;
     template <typename M>
     void SendRedirect(Peer& peer, wire::Operation op, const std::string& address,
-                      const M& request) {
+                      const std::string& serverKey, const M& request) {
         Bytes framed;
         wire::AppendMessage(framed, request);
         Send(peer, wire::Redirect{static_cast<uint8_t>(op), address,
-                                  wire::BlobRef{framed.data(), framed.size()}});
+                                  wire::BlobRef{framed.data(), framed.size()}, serverKey});
         std::fill(framed.begin(), framed.end(), uint8_t{0});  // it may hold a join secret
     }
 

@@ -107,14 +107,15 @@ bool RoomService::RedirectCreate(Peer& peer, const wire::CreateRoom& msg) {
             best = &s;
     }
     if (best == nullptr) return false;
-    SendRedirect(peer, wire::Operation::CreateRoom, best->address, msg);
+    SendRedirect(peer, wire::Operation::CreateRoom, best->address, best->key, msg);
     return true;
 }
 
 bool RoomService::RedirectJoin(Peer& peer, const std::string& name, const std::string& secret) {
     const SharedRoom* room = FindSharedRoom(peer.partition, name);
     if (room == nullptr) return false;
-    SendRedirect(peer, wire::Operation::JoinRoom, room->server, wire::JoinRoom{name, secret});
+    SendRedirect(peer, wire::Operation::JoinRoom, room->server, room->serverKey,
+                 wire::JoinRoom{name, secret});
     return true;
 }
 
@@ -130,7 +131,7 @@ bool RoomService::RedirectJoinRandom(Peer& peer, const wire::JoinRandom& msg) {
         if (msg.expectedMaxPlayers > 0 && l.maxPlayers != msg.expectedMaxPlayers) continue;
         if (!ExpectedValuesHold(l.props, msg.expected)) continue;
         // The other server picks among its own rooms (this one may have filled since).
-        SendRedirect(peer, wire::Operation::JoinRandom, r.server, msg);
+        SendRedirect(peer, wire::Operation::JoinRandom, r.server, r.serverKey, msg);
         return true;
     }
     return false;

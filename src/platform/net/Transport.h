@@ -70,10 +70,12 @@ class ClientTransport {
     // service does not accept any, an address that does not resolve); the client then
     // reports ExceptionOnConnect.
     virtual std::unique_ptr<ClientLink> Connect() = 0;
-    // A connection to another server of the same shared lobby ("HOST:PORT", from a
-    // Redirect); nullptr when the transport reaches only its one service.
-    virtual std::unique_ptr<ClientLink> ConnectTo(const std::string& address) {
+    // A connection to another server of the same shared lobby ("HOST:PORT" and its public
+    // key in hex, from a Redirect); nullptr when the transport reaches only its one service.
+    virtual std::unique_ptr<ClientLink> ConnectTo(const std::string& address,
+                                                  const std::string& serverKey) {
         (void)address;
+        (void)serverKey;
         return nullptr;
     }
 };

@@ -126,7 +126,8 @@ std::string PortOf(const std::string& servingLine) {
 
 TEST(ServeAndPhones, AServerAndFourPhoneProcessesPlayAMinuteOfCoopThatAddsUpAndAgrees) {
     TempDir dir;
-    Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve.err");
+    Child server({"serve", "--bind", "127.0.0.1", "--port", "0", "--data-dir", dir.path.string()},
+                 dir.path / "serve.err");
     ASSERT_TRUE(server.started());
     const std::string serving = server.ReadLine(20);
     ASSERT_EQ(serving.rfind("serving region us on 127.0.0.1:", 0), 0u) << serving;
@@ -183,7 +184,8 @@ TEST(ServeAndPhones, AServerAndFourPhoneProcessesPlayAMinuteOfCoopThatAddsUpAndA
 
 TEST(ServeAndPhones, SimulateRunsItsPhonesOnAServer) {
     TempDir dir;
-    Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve.err");
+    Child server({"serve", "--bind", "127.0.0.1", "--port", "0", "--data-dir", dir.path.string()},
+                 dir.path / "serve.err");
     const std::string serving = server.ReadLine(20);
     ASSERT_EQ(serving.rfind("serving region us on 127.0.0.1:", 0), 0u) << serving;
     Child simulate({"simulate", "--server", "127.0.0.1:" + PortOf(serving), "--players", "2",
@@ -216,12 +218,14 @@ TEST(ServeAndPhones, APhoneWhoseServerDiesKeepsItsCoins) {
     const std::string data = (dir.path / "data").string();
     std::string address;
     {
-        Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve.err");
+        Child server(
+            {"serve", "--bind", "127.0.0.1", "--port", "0", "--data-dir", dir.path.string()},
+            dir.path / "serve.err");
         const std::string serving = server.ReadLine(20);
         ASSERT_EQ(serving.rfind("serving region us on 127.0.0.1:", 0), 0u) << serving;
         address = "127.0.0.1:" + PortOf(serving);
-        Child phone({"phone", "--server", address, "--seed", "7", "--minutes", "0.4",
-                     "--data-dir", data, "--json", (dir.path / "first.json").string()},
+        Child phone({"phone", "--server", address, "--seed", "7", "--minutes", "0.4", "--data-dir",
+                     data, "--json", (dir.path / "first.json").string()},
                     dir.path / "first.err");
         // The phone's output is a pipe, written when it ends: wait by the clock. It joins
         // within a few seconds and plays 24.
@@ -235,7 +239,8 @@ TEST(ServeAndPhones, APhoneWhoseServerDiesKeepsItsCoins) {
     ASSERT_FALSE(first.is_null());
     EXPECT_TRUE(first["summary"]["addsUp"].get<bool>());
 
-    Child server({"serve", "--bind", "127.0.0.1", "--port", "0"}, dir.path / "serve2.err");
+    Child server({"serve", "--bind", "127.0.0.1", "--port", "0", "--data-dir", dir.path.string()},
+                 dir.path / "serve2.err");
     const std::string serving = server.ReadLine(20);
     Child again({"phone", "--server", "127.0.0.1:" + PortOf(serving), "--seed", "7", "--minutes",
                  "0.05", "--data-dir", data, "--json", (dir.path / "second.json").string()},
@@ -246,6 +251,52 @@ TEST(ServeAndPhones, APhoneWhoseServerDiesKeepsItsCoins) {
     EXPECT_EQ(second["coinsAtStart"], first["coinsAtEnd"]) << "the coins were kept";
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(20), 0);
+}
+
+// The server makes its key pair on first start (owner-only), prints the public half and
+// keeps it; a phone told to expect another key refuses the server with one line.
+TEST(ServeAndPhones, TheServerKeepsItsKeyAndAPhoneExpectingAnotherRefusesIt) {
+    TempDir dir;
+    const std::vector<std::string> serve = {
+        "serve", "--bind", "127.0.0.1", "--port", "0", "--data-dir", (dir.path / "srv").string()};
+    std::string key, port;
+    {
+        Child server(serve, dir.path / "serve.err");
+        port = PortOf(server.ReadLine(20));
+        const std::string keyLine = server.ReadLine(5);
+        ASSERT_EQ(keyLine.rfind("server key ", 0), 0u) << keyLine;
+        key = keyLine.substr(11);
+        ASSERT_EQ(key.size(), 64u);
+        const auto file = dir.path / "srv" / "server.key";
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::ifstream in(file);
+        std::string secret;
+        std::getline(in, secret);
+        EXPECT_NE(secret, key) << "the file holds the secret half, the server prints the other";
+
+        const std::string other(64, 'a');
+        Child phone({"phone", "--server", "127.0.0.1:" + port, "--server-key", other, "--minutes",
+                     "0.05", "--data-dir", (dir.path / "phone").string()},
+                    dir.path / "phone.err");
+        EXPECT_EQ(phone.Wait(60), 1) << phone.output();
+        // The phone's log has it at error level; the program ends with it.
+        std::ifstream err(dir.path / "phone.err");
+        std::string line, last;
+        while (std::getline(err, line))
+            last = line;
+        EXPECT_EQ(last, "pinehunt: the server at 127.0.0.1:" + port + " shows key " + key +
+                            ", not the key " + other + " it was given; refused");
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.Wait(20), 0);
+        EXPECT_EQ(server.output().find(secret), std::string::npos);
+    }
+    Child again(serve, dir.path / "serve2.err");
+    again.ReadLine(20);
+    EXPECT_EQ(again.ReadLine(5), "server key " + key) << "the same key on the next start";
+    again.Signal(SIGTERM);
+    EXPECT_EQ(again.Wait(20), 0);
 }
 
 // Bad serving arguments: one line and exit 1.
@@ -259,7 +310,9 @@ class ServeRefuses : public ::testing::TestWithParam<BadServe> {};
 
 TEST_P(ServeRefuses, WithOneLineAndExitOne) {
     TempDir dir;
-    Child child(GetParam().args, dir.path / "err");
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--data-dir", dir.path.string()});  // a key is made there
+    Child child(args, dir.path / "err");
     EXPECT_EQ(child.Wait(20), 1);
     std::ifstream in(dir.path / "err");
     std::string first;

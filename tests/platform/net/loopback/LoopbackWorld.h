@@ -13,6 +13,7 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/net/NetTestWorld.h"
 #include "platform/net/RoomServer.h"
+#include "platform/net/SecureChannel.h"
 
 namespace pinehunt::testing {
 
@@ -119,10 +120,12 @@ class LoopbackWorld {
 };
 
 // A peer that speaks ENet but not necessarily the protocol: it sends whatever bytes a test
-// gives it, on either channel, and keeps what arrives.
+// gives it, on either channel, and keeps what arrives. Secure (the default), it runs the
+// link's handshake first and seals what it sends, as a client would, so the bytes reach
+// the service; SendSealed and SendRaw let a test alter, repeat or skip that.
 class RawPeer {
   public:
-    explicit RawPeer(uint16_t port) {
+    explicit RawPeer(uint16_t port, bool secure = true) : secure_(secure) {
         host_ = enet_host_create(nullptr, 1, kEnetChannels, 0, 0);
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
@@ -131,6 +134,12 @@ class RawPeer {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!connected_ && std::chrono::steady_clock::now() < deadline)
             Pump(10);
+        if (connected_ && secure) {
+            SendRaw(handshake_.Hello());
+            while (!session_.ready() && !disconnected_ &&
+                   std::chrono::steady_clock::now() < deadline)
+                Pump(10);
+        }
     }
     ~RawPeer() {
         if (peer_ != nullptr && !disconnected_) enet_peer_reset(peer_);
@@ -139,11 +148,30 @@ class RawPeer {
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
 
-    bool connected() const { return connected_; }
+    // Secure: the handshake is done.
+    bool connected() const { return connected_ && (session_.ready() || !secure_); }
     bool disconnected() const { return disconnected_; }
     enet_uint32 disconnectData() const { return disconnectData_; }
+    const LinkKey& serverKey() const { return serverKey_; }
 
     void Send(const Bytes& bytes, bool reliable = true) {
+        if (!session_.ready()) return SendRaw(bytes, reliable);
+        SendRaw(Seal(bytes, reliable), reliable);
+    }
+    // Sealed as Send does, then changed by `alter` before it goes.
+    void SendSealed(const Bytes& bytes, bool reliable, const std::function<void(Bytes&)>& alter) {
+        Bytes sealed = Seal(bytes, reliable);
+        alter(sealed);
+        SendRaw(sealed, reliable);
+    }
+    Bytes Seal(const Bytes& bytes, bool reliable) {
+        Bytes sealed(bytes.size() + SecureSession::kOverhead);
+        session_.Seal(reliable ? kEnetReliableChannel : kEnetStreamChannel, bytes.data(),
+                      bytes.size(), sealed.data());
+        return sealed;
+    }
+    // As it is, past the link's sealing.
+    void SendRaw(const Bytes& bytes, bool reliable = true) {
         ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(),
                                            reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         enet_peer_send(peer_, reliable ? kEnetReliableChannel : kEnetStreamChannel, p);
@@ -162,8 +190,7 @@ class RawPeer {
             wait = 0;
             if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                received_.emplace_back(event.packet->data,
-                                       event.packet->data + event.packet->dataLength);
+                Arrived(event.channelID, event.packet->data, event.packet->dataLength);
                 enet_packet_destroy(event.packet);
             }
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
@@ -180,14 +207,33 @@ class RawPeer {
             Pump(5);
         return predicate();
     }
+    // Opened, when secure.
     const std::vector<Bytes>& received() const { return received_; }
 
   private:
+    void Arrived(uint8_t channel, const uint8_t* data, size_t size) {
+        if (session_.ready()) {
+            Bytes payload;
+            if (session_.Open(channel, data, size, payload) == SealedPacket::Open)
+                received_.push_back(std::move(payload));
+            return;
+        }
+        if (secure_ && ClientHandshake::ServerKeyOf(data, size, serverKey_)) {
+            handshake_.Finish(data, size, session_);
+            return;
+        }
+        received_.emplace_back(data, data + size);
+    }
+
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    bool secure_ = true;
     bool connected_ = false;
     bool disconnected_ = false;
     enet_uint32 disconnectData_ = 0;
+    ClientHandshake handshake_;
+    SecureSession session_;
+    LinkKey serverKey_{};
     std::vector<Bytes> received_;
 };
 

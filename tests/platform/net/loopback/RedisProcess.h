@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pinehunt::testing {
 
@@ -40,7 +41,9 @@ inline int FreeTcpPort() {
 
 class RedisProcess {
   public:
-    RedisProcess() : port_(FreeTcpPort()) {}
+    // With a password, Redis asks every client for it (AUTH).
+    explicit RedisProcess(std::string password = {})
+        : port_(FreeTcpPort()), password_(std::move(password)) {}
     ~RedisProcess() { Stop(); }
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -57,9 +60,15 @@ class RedisProcess {
                 dup2(quiet, STDERR_FILENO);
             }
             const std::string port = std::to_string(port_);
-            execl(binary.c_str(), binary.c_str(), "--port", port.c_str(), "--bind", "127.0.0.1",
-                  "--save", "", "--appendonly", "no", "--loglevel", "warning", "--dir", "/tmp",
-                  static_cast<char*>(nullptr));
+            if (password_.empty()) {
+                execl(binary.c_str(), binary.c_str(), "--port", port.c_str(), "--bind", "127.0.0.1",
+                      "--save", "", "--appendonly", "no", "--loglevel", "warning", "--dir", "/tmp",
+                      static_cast<char*>(nullptr));
+            } else {
+                execl(binary.c_str(), binary.c_str(), "--port", port.c_str(), "--bind", "127.0.0.1",
+                      "--save", "", "--appendonly", "no", "--loglevel", "warning", "--dir", "/tmp",
+                      "--requirepass", password_.c_str(), static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -80,10 +89,41 @@ class RedisProcess {
         pid_ = -1;
     }
     int port() const { return port_; }
-    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    // With the password, when there is one.
+    std::string url() const {
+        return "redis://" + (password_.empty() ? "" : ":" + password_ + "@") +
+               "127.0.0.1:" + std::to_string(port_);
+    }
+    // A command of the test's own (AUTH first when there is a password); false when Redis
+    // refused it.
+    bool Command(const std::vector<std::string>& words) const {
+        redisContext* c = redisConnect("127.0.0.1", port_);
+        if (c == nullptr || c->err != 0) {
+            if (c != nullptr) redisFree(c);
+            return false;
+        }
+        bool ok = true;
+        auto run = [&](const std::vector<std::string>& w) {
+            std::vector<const char*> argv;
+            std::vector<size_t> lengths;
+            for (const std::string& word : w) {
+                argv.push_back(word.data());
+                lengths.push_back(word.size());
+            }
+            auto* reply = static_cast<redisReply*>(
+                redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+            ok = ok && reply != nullptr && reply->type != REDIS_REPLY_ERROR;
+            if (reply != nullptr) freeReplyObject(reply);
+        };
+        if (!password_.empty()) run({"AUTH", password_});
+        run(words);
+        redisFree(c);
+        return ok;
+    }
 
   private:
     int port_;
+    std::string password_;
     pid_t pid_ = -1;
 };
 

@@ -118,5 +118,72 @@ TEST(SharedLobby, AnUnreachableRedisIsOneLine) {
                          ": Connection refused");
 }
 
+// A Redis that asks for a password: servers given it in the URL share the lobby; without it
+// or with a wrong one the server does not start, and no line anywhere shows it.
+TEST(SharedLobby, ARedisWithAPasswordIsReachedWithTheOneInTheUrlAndItIsNeverShown) {
+    const std::string password = "lobby-pw-58213";
+    RedisProcess redis(password);
+    START_REDIS_OR_SKIP(redis);
+    LoopbackWorld w(0, Shared(redis));
+    LoopbackServer b(Shared(redis));
+    w.Add();
+    w.AddFor(b.port());
+    w.CreateRoom(0, "ra");
+    w.Connect(1);
+    w.On(1, [](NetworkClient& c) { return c.JoinLobby(); });
+    EXPECT_TRUE(w.AdvanceUntil([&] { return w.client(1).lobbyRooms().count("ra") == 1; }))
+        << "both servers are in the lobby";
+
+    const std::string at = "127.0.0.1:" + std::to_string(redis.port());
+    for (const auto& [url, message] : std::vector<std::pair<std::string, std::string>>{
+             {"redis://:wrong-" + password + "@" + at, "Redis at " + at + " refused the password"},
+             {"redis://" + at,
+              "Redis at " + at + " wants a password (redis://:PASSWORD@" + at + ")"}}) {
+        RoomServer server;
+        RoomServer::Options o = Shared(redis);
+        o.redisUrl = url;
+        o.bind = "127.0.0.1";
+        std::string error;
+        EXPECT_FALSE(server.Open(o, error));
+        EXPECT_EQ(error, message);
+    }
+    EXPECT_EQ(MaskRedisUrl(redis.url()), "redis://:***@" + at);
+    w.server.Stop();
+    for (const LogEntry& e : w.server.server().service().log().entries())
+        EXPECT_EQ(e.message.find(password), std::string::npos) << e.message;
+}
+
+// The lobby names each server's key and a phone sent on insists on it. Server C lists its
+// room under B's address: the phone sent there meets B, which shows another key than the
+// lobby gave (C's), and refuses it for the hop.
+TEST(SharedLobby, ARedirectPinsTheKeyTheLobbyGivesForTheServer) {
+    RedisProcess redis;
+    START_REDIS_OR_SKIP(redis);
+    LoopbackWorld w(0, Shared(redis));
+    LoopbackServer b;  // not in the lobby
+    RoomServer::Options posing = Shared(redis);
+    posing.advertise = "127.0.0.1:" + std::to_string(b.port());
+    LoopbackServer c(posing);
+    auto transport = std::make_shared<EnetClientTransport>("127.0.0.1", w.server.port());
+    w.AddFor(c.port());  // 0: on C, creates "rc"
+    w.Add();             // 1: on A, joins "rc"
+    w.client(1).SetTransport(transport);
+    w.CreateRoom(0, "rc");
+    w.Connect(1);
+    w.On(1, [](NetworkClient& c) { return c.JoinLobby(); });
+    ASSERT_TRUE(w.AdvanceUntil([&] { return w.client(1).lobbyRooms().count("rc") == 1; }));
+    w.On(1, [](NetworkClient& c) { return c.JoinRoom("rc"); });
+    EXPECT_TRUE(w.AdvanceUntil([&] { return !transport->refusal().empty(); }));
+    b.Stop();
+    c.Stop();
+    EXPECT_EQ(transport->refusal(), "the server at " + posing.advertise + " shows key " +
+                                        LinkKeyHex(b.server().publicKey()) + ", not the key " +
+                                        LinkKeyHex(c.server().publicKey()) +
+                                        " the lobby gave for it; refused");
+    EXPECT_FALSE(w.client(1).inRoom());
+    EXPECT_EQ(b.server().transport().stats().packetsIn, 0u)
+        << "the phone sent B nothing of the game (the join and its secret stayed home)";
+}
+
 }  // namespace
 }  // namespace pinehunt
