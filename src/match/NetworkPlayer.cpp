@@ -490,11 +490,12 @@ bool NetworkPlayer::FromOwner(const RpcInfo& info, const char* request) const {
     return false;
 }
 
-void NetworkPlayer::SpawnPlacedObject(const char* roomTemplate, const RpcInfo& info) {
+void NetworkPlayer::SpawnPlacedObject(const char* roomTemplate, const char* request,
+                                      const RpcInfo& info) {
     if (!NetworkClient::Current().isMasterClient()) return;
     // A hunter places its own traps and bait: from anyone else the place would be another
     // hunter's feet.
-    if (!FromOwner(info, roomTemplate)) return;
+    if (!FromOwner(info, request)) return;
     const GameObject* at = Selected(trapSpawningPos, selectedModelIndex);
     const Vector3 position = at != nullptr ? at->transform().position() : transform().position();
     const Quaternion rotation = at != nullptr ? at->transform().rotation() : transform().rotation();
@@ -505,11 +506,11 @@ void NetworkPlayer::SpawnPlacedObject(const char* roomTemplate, const RpcInfo& i
 }
 
 void NetworkPlayer::RPC_SpawnTrap(const RpcInfo& info) {
-    SpawnPlacedObject("TrapToSpawn", info);
+    SpawnPlacedObject("TrapToSpawn", "RPC_SpawnTrap", info);
 }
 
 void NetworkPlayer::RPC_SpawnBait(const RpcInfo& info) {
-    SpawnPlacedObject("BaitToSpawn", info);
+    SpawnPlacedObject("BaitToSpawn", "RPC_SpawnBait", info);
 }
 
 GameObject* NetworkPlayer::FindRoomObject(const std::string& name, const char* request) const {

@@ -189,7 +189,7 @@ class NetworkPlayer : public Component,
     void NetworkInitForOtherPlayers();
     void RegisterRemoteCalls();
     void ShowDisableForLocal();
-    void SpawnPlacedObject(const char* roomTemplate, const RpcInfo& info);
+    void SpawnPlacedObject(const char* roomTemplate, const char* request, const RpcInfo& info);
     // The call came from this avatar's owner, a player of the room; logs a refusal.
     bool FromOwner(const RpcInfo& info, const char* request) const;
     // The call came from this avatar's owner (a state the room may replay later, when the

@@ -44,7 +44,8 @@ TEST_P(RemotePlacement, TheMasterPlacesOnlyForTheAvatarsOwner) {
         EXPECT_EQ(CountOn<FruitBaitDetection>(world, i), c.baits) << "phone " << i;
     }
     if (!c.fromOwnAvatar) {
-        EXPECT_TRUE(world.LogHas(0, "refused", LogLevel::Warning));
+        EXPECT_TRUE(world.LogHas(0, std::string(c.call) + " from player", LogLevel::Warning))
+            << "the master says what it refused";
     }
 }
 
