@@ -139,6 +139,19 @@ PlayerListningMenu& BuildPlayerList(World& world, GameObject& parent) {
     return list;
 }
 
+namespace {
+
+// A press of the HUD button `object` runs `fn` on the voice switches while they exist.
+void OnVoicePress(const Ref<GameObject>& object, VoiceManager& voice, void (*fn)(VoiceManager&)) {
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (button == nullptr) return;
+    button->onClick.AddListener([switches = Ref<VoiceManager>(voice), fn] {
+        if (VoiceManager* v = switches.get()) fn(*v);
+    });
+}
+
+}  // namespace
+
 MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, const Ref<Text>& heading,
                                      const Ref<Text>& description) {
     BuildScope build(world);
@@ -190,6 +203,9 @@ MatchLobbyParts BuildMatchLobbyParts(World& world, UIManager& hud, const Ref<Tex
     VoiceManager& voice = voiceObject.AddComponent<VoiceManager>();
     voice.voiceRecorder = voiceObject.AddComponent<VoiceRecorder>();
     voice.speaker = voiceObject.AddComponent<VoiceSpeaker>();
+    // The HUD's microphone and speaker buttons switch transmission and playback.
+    OnVoicePress(hud.micBtn, voice, [](VoiceManager& v) { v.ToggleTransmission(); });
+    OnVoicePress(hud.speakerBtn, voice, [](VoiceManager& v) { v.TogglePlayback(); });
     out.voice = &voice;
     return out;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcSender.h"
 
 namespace pinehunt {
 
@@ -37,7 +38,7 @@ void BotHealth::Awake() {
         Fatal("content error: '" + name() + "' has a BotHealth without a SoldierHealth");
     s->SetGameHooks(this);
     if (NetworkView* view = GetComponent<NetworkView>()) {
-        view->RegisterRpc("SyncHealth", this, &BotHealth::SyncHealth);
+        view->RegisterRpc("SyncHealth", this, &BotHealth::RPC_SyncHealth);
     }
 }
 
@@ -62,6 +63,19 @@ void BotHealth::SendHealth(int hitPoints) {
         // A bot outside a room confirms to itself only.
         SyncHealth(hitPoints, attacker);
     }
+}
+
+void BotHealth::RPC_SyncHealth(int _hitPoint, PlayerRef attacker, const RpcInfo& info) {
+    // Only the master turns the bot on its attacker; elsewhere (a late joiner replaying the
+    // buffered state of a hunter who has left, say) the name is not used.
+    if (AI::DrivesBots() && attacker.actorNumber != 0 && !RpcSender::Is(info, attacker)) {
+        Log::Warning(
+            "\"SyncHealth\" of '{}' from player {} names player {} as the attacker: "
+            "taken as none",
+            gameObject().name(), info.sender.actorNumber, attacker.actorNumber);
+        attacker = PlayerRef{0};
+    }
+    SyncHealth(_hitPoint, attacker);
 }
 
 void BotHealth::SyncHealth(int _hitPoint, PlayerRef attacker) {

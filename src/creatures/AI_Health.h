@@ -28,6 +28,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/kits/player/SoldierHealth.h"
 #include "platform/net/NetTypes.h"
+#include "platform/net/TypedArgs.h"
 
 namespace pinehunt {
 
@@ -55,8 +56,12 @@ class BotHealth : public Component, public SoldierGameHooks {
     void CreditKill(int actorNumber) override;
     void SendHealth(int hitPoints) override;
 
-    // Remote call "SyncHealth". `attacker` actor 0 means none.
+    // "SyncHealth" as applied here. `attacker` actor 0 means none.
     void SyncHealth(int _hitPoint, PlayerRef attacker);
+    // Remote call "SyncHealth": the hitting phone names its own player; on the master an
+    // attacker other than the sender is taken as none (logged), so no phone turns a bot on
+    // another hunter.
+    void RPC_SyncHealth(int _hitPoint, PlayerRef attacker, const RpcInfo& info);
 
     bool deathHandled() const { return deathHandled_; }
     bool respawnPending() const { return IsInvoking("Respawn"); }

@@ -39,6 +39,7 @@
 #include "platform/kits/creature/CreatureTypes.h"
 #include "platform/kits/player/ShotReceiver.h"
 #include "platform/net/NetTypes.h"
+#include "platform/net/TypedArgs.h"
 
 namespace pinehunt {
 
@@ -104,8 +105,10 @@ class BigfootHandler : public Component, public ShotReceiver, public PopulationC
     void SendDamage(int32_t damage, PlayerRef player);
     // ShotReceiver: a hunter's shot, credited to the shooting player.
     void ReceiveShot(const ShotInfo& shot) override;
-    // Remote call "SyncDamage": on the view's owner, the hit applied to the creature.
-    void SyncDamage(int32_t damage, PlayerRef player);
+    // Remote call "SyncDamage": on the view's owner, the hit applied to the creature. A
+    // hunter reports only its own hits: a hit credited to anyone but the sender is refused
+    // (logged), so no phone hands kills, kill coins or damage records to another.
+    void SyncDamage(int32_t damage, PlayerRef player, const RpcInfo& info);
     // Remote call "SyncHealth" on a client that does not think for the creature: the
     // health mirror and, at 0, the mirrored death (once).
     void SyncHealth(int32_t health);

@@ -10,6 +10,7 @@
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcSender.h"
 
 namespace pinehunt {
 
@@ -63,10 +64,15 @@ void BigfootHandler::ReceiveShot(const ShotInfo& shot) {
     SendDamage(static_cast<int32_t>(shot.damage), PlayerRef{*shot.attacker});
 }
 
-void BigfootHandler::SyncDamage(int32_t damage, PlayerRef player) {
+void BigfootHandler::SyncDamage(int32_t damage, PlayerRef player, const RpcInfo& info) {
     if (!ThinksHere()) {
         Log::Warning("\"SyncDamage\" reached '{}' on a client that does not own it",
                      gameObject().name());
+        return;
+    }
+    if (!RpcSender::Is(info, player)) {
+        Log::Warning("\"SyncDamage\" from player {} credits player {}: refused",
+                     info.sender.actorNumber, player.actorNumber);
         return;
     }
     if (damage < 0) {

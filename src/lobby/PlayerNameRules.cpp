@@ -78,7 +78,9 @@ Result CleanTyped(std::string_view typed, size_t limit) {
 }
 
 std::string ForDisplay(std::string_view name, size_t limit, std::string_view fallback) {
-    std::string clean = WithoutControls(name);
+    // Line breaks go without a trace; the shared line rule then takes the bidirectional
+    // formatting characters and bytes that are not UTF-8.
+    std::string clean = SafeText::CleanLine(WithoutControls(name), name.size());
     std::erase_if(clean, IsMarkup);
     std::string capped = Trimmed(utf8::Truncate(Trimmed(clean), LimitOrDefault(limit)));
     return capped.empty() ? std::string(fallback) : capped;

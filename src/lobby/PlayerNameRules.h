@@ -35,8 +35,10 @@ std::string WithoutControls(std::string_view text);
 bool HasMarkup(std::string_view text);
 // A typed name: cleaned, checked and capped at `limit` characters (0: kDefaultLimit).
 Result CleanTyped(std::string_view typed, size_t limit = kDefaultLimit);
-// Another phone's name, for a label: cleaned, markup characters removed, capped; `fallback`
-// when nothing is left.
+// Another phone's name, for a label: cleaned (also of bidirectional formatting characters
+// and bytes that are not UTF-8, as SafeText::CleanLine), markup characters removed,
+// capped; `fallback` when nothing is left. Every label that shows a name from another
+// phone, in the menu or the match, shows it through this.
 std::string ForDisplay(std::string_view name, size_t limit = kDefaultLimit,
                        std::string_view fallback = "Guest");
 

@@ -29,4 +29,22 @@ void VoiceManager::OnPushToTalkChange(bool b) {
     if (VoiceSpeaker* s = speaker.get()) s->setEnabled(b);
 }
 
+void VoiceManager::ToggleTransmission() {
+    OnMuteChange(!transmitting());
+}
+
+void VoiceManager::TogglePlayback() {
+    OnPushToTalkChange(!playing());
+}
+
+bool VoiceManager::transmitting() const {
+    const VoiceRecorder* recorder = voiceRecorder.get();
+    return recorder != nullptr && recorder->transmitEnabled();
+}
+
+bool VoiceManager::playing() const {
+    const VoiceSpeaker* s = speaker.get();
+    return s != nullptr && s->enabled();
+}
+
 }  // namespace pinehunt

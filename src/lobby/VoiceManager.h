@@ -5,6 +5,10 @@
 // OnMuteChange sets transmission and OnPushToTalkChange enables playback, on this phone's
 // own instance only (no view, or a view that is mine). Recorder and speaker are
 // scene-set and may be missing. Main loop only.
+//
+// The match HUD's microphone and speaker buttons each switch their half the other way
+// (ToggleTransmission, TogglePlayback: the same rules as the two switches); the match
+// scene's builder connects them.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -24,6 +28,15 @@ class VoiceManager : public Component {
     void Start() override;
     void OnMuteChange(bool b);
     void OnPushToTalkChange(bool b);
+    // The microphone button: OnMuteChange(!transmitting()).
+    void ToggleTransmission();
+    // The speaker button: OnPushToTalkChange(!playing()).
+    void TogglePlayback();
+
+    // Whether this phone's voice goes out, and whether others' voices are heard (false
+    // without a recorder or speaker).
+    bool transmitting() const;
+    bool playing() const;
 
     // This phone's own instance.
     bool isMine() const;

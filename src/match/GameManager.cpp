@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "lobby/PlayerNameRules.h"
 #include "lobby/zr_GameData.h"
 #include "match/HudWidgets.h"
 #include "match/InMatchQuestsPort.h"
@@ -76,6 +77,10 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (!started_) return;
+    if (resetAIPending_) {
+        resetAIPending_ = false;
+        populationPort.FindOrReport();
+    }
     if (Constants::PlayTutorialHuntOnline() && Constants::IsSinglePlayer() &&
         !Constants::IsGameplayTutorialComplete()) {
         tutorialPort.Get().StartGameplayTutorial();
@@ -144,7 +149,8 @@ void GameManager::OnPlayerEnteredRoom(const NetPlayer& player) {
     HideConnectionNotice();
     UIManager* hud = UIManager::instance();
     if (hud == nullptr) return;
-    HudWidgets::SetText(hud->playerConnectingStatus, player.nickName + " Connected");
+    HudWidgets::SetText(hud->playerConnectingStatus,
+                        PlayerNameRules::ForDisplay(player.nickName) + " Connected");
     HudWidgets::SetVisible(hud->playerConnectingStatus, true);
     Invoke("HideConnectionNotice", kConnectedNoticeSeconds, [this] {
         if (UIManager* h = UIManager::instance()) {
@@ -160,7 +166,8 @@ void GameManager::OnPlayerEnteredRoom(const NetPlayer& player) {
 void GameManager::OnPlayerLeftRoom(const NetPlayer& player) {
     HideConnectionNotice();
     if (UIManager* hud = UIManager::instance()) {
-        HudWidgets::SetText(hud->playerConnectingStatus, player.nickName + " Disconnected");
+        HudWidgets::SetText(hud->playerConnectingStatus,
+                            PlayerNameRules::ForDisplay(player.nickName) + " Disconnected");
         HudWidgets::SetVisible(hud->playerConnectingStatus, true);
     }
     // Bots and creatures are room objects and stay; only their behaviour has to start

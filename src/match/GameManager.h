@@ -42,6 +42,7 @@
 #include "platform/engine/Object.h"
 #include "platform/net/NetTypes.h"
 #include "platform/net/NetworkCallbacks.h"
+#include "platform/net/TypedArgs.h"
 #include "profile/CoinLedger.h"
 #include "profile/GameMode.h"
 #include "profile/RewardPorts.h"
@@ -184,6 +185,10 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     static void SetPlayerTeam(Team team);
     // 2 -> BIGFOOT, 1 -> FPS, other -> None; "Team" property, then respawn.
     void JoinTeam(int id);
+    // Re-initialises the population's bots. During the match start (Awake) there is
+    // nothing to reset yet: the population manager comes up after the match manager and
+    // starts its own bots. Start then only checks that it came up (a population still
+    // missing by then is reported, once, as missing).
     void ResetAI();
     // Gives the weapons: the kept ones after a revive, else the weapon-test offer, else
     // the equipped weapon (Constants::CurrentWeaponEquipped).
@@ -198,8 +203,9 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     void ShowGameOver();
     // Remote call "RPC_ConvertToBigfoot": converts the local player when it is the one.
     void RPC_ConvertToBigfoot(PlayerRef bigfootPlayer);
-    // Remote call "RevivePlayer".
-    void RevivePlayer(PlayerRef player);
+    // Remote call "RevivePlayer": `player` is no longer among the dead; only the player
+    // itself announces its revival (from anyone else: refused, logged).
+    void RevivePlayer(PlayerRef player, const RpcInfo& info);
 
     // --- Game mode and teams (GameManager.cpp) ------------------------------------------
     // The room's mode; COOPS outside a room or for a missing or unknown value (read again
@@ -231,10 +237,13 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     // The local player died: remember its kept weapons and send "AddMyNameToKilledPlayer".
     void SendMasterMyName();
     // Remote call "AddMyNameToKilledPlayer": records the death; the master drops the items.
+    // Only the dead player announces its death: a call naming anyone but its sender is
+    // refused (logged) on every phone, so nobody is marked dead or robbed of a drop by
+    // another phone.
     void AddMyNameToKilledPlayer(PlayerRef newPlayer, int weapon0, int weapon1, int health,
                                  int trapsToDrop, int wepon0Camoindex, int wepon1Camoindex,
                                  int gernadeCount, int weapon0Ammo, int weapon1Ammo,
-                                 int weapon0BulletLeft, int weapon1BulletLeft);
+                                 int weapon0BulletLeft, int weapon1BulletLeft, const RpcInfo& info);
     // The creature death accounting on the master client: the first time a creature's
     // health reaches 0 (the creature kit's damage step calls it, with the attacking
     // player's actor number or -1). Analytics, the main-monster count and the room
@@ -368,6 +377,9 @@ class GameManager : public NetworkBehaviour, public MatchRewardsPort, public InM
     void LogDeathEventOf(const std::string& what);
 
     bool started_ = false;  // the match start ran to the end (connected)
+    // The first spawn runs in Awake, before the population manager beside it has come up:
+    // Start checks that it did.
+    bool resetAIPending_ = false;
     bool questsMissingLogged_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcSender.h"
 #include "profile/CoinLedger.h"
 #include "profile/Constants.h"
 #include "services/AdsPort.h"
@@ -151,7 +152,12 @@ void GameManager::AddMyNameToKilledPlayer(PlayerRef newPlayer, int weapon0_, int
                                           int health, int trapsToDrop, int wepon0Camoindex,
                                           int wepon1Camoindex, int gernadeCount, int weapon0Ammo,
                                           int weapon1Ammo, int weapon0BulletLeft,
-                                          int weapon1BulletLeft) {
+                                          int weapon1BulletLeft, const RpcInfo& info) {
+    if (!RpcSender::Is(info, newPlayer)) {
+        Log::Warning("AddMyNameToKilledPlayer from player {} names player {}: refused",
+                     info.sender.actorNumber, newPlayer.actorNumber);
+        return;
+    }
     nameOfKilledPlayers.push_back(newPlayer);
     if (!NetworkClient::Current().isMasterClient()) return;
     NetworkPlayer* dead = GetNetWorkPlayer(newPlayer);

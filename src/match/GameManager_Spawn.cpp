@@ -17,6 +17,7 @@
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcSender.h"
 #include "profile/Constants.h"
 
 namespace pinehunt {
@@ -133,6 +134,10 @@ void GameManager::JoinTeam(int id) {
 }
 
 void GameManager::ResetAI() {
+    if (!started_) {
+        resetAIPending_ = true;
+        return;
+    }
     populationPort.Get().ResetBots();
 }
 
@@ -254,7 +259,12 @@ void GameManager::ReviveMe() {
     }
 }
 
-void GameManager::RevivePlayer(PlayerRef player) {
+void GameManager::RevivePlayer(PlayerRef player, const RpcInfo& info) {
+    if (!RpcSender::Is(info, player)) {
+        Log::Warning("RevivePlayer from player {} names player {}: refused",
+                     info.sender.actorNumber, player.actorNumber);
+        return;
+    }
     auto it = std::find(nameOfKilledPlayers.begin(), nameOfKilledPlayers.end(), player);
     if (it != nameOfKilledPlayers.end()) nameOfKilledPlayers.erase(it);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lobby/PlayerNameRules.h"
 #include "match/DropState.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
@@ -16,6 +17,7 @@
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcSender.h"
 #include "profile/Constants.h"
 #include "profile/RewardPorts.h"
 #include "services/AdsPort.h"
@@ -103,7 +105,7 @@ void NetworkPlayer::Awake() {
 
 void NetworkPlayer::RegisterRemoteCalls() {
     NetworkView& v = *PV;
-    v.RegisterRpc("SetModelIndex", this, &NetworkPlayer::SetModelIndex);
+    v.RegisterRpc("SetModelIndex", this, &NetworkPlayer::ReceiveModelIndex);
     v.RegisterRpc("RPC_SetTeam", this, &NetworkPlayer::RPC_SetTeam);
     v.RegisterRpc("RPC_GetDamage", this, &NetworkPlayer::RPC_GetDamage);
     v.RegisterRpc("SyncDamage", this, &NetworkPlayer::SyncDamage);
@@ -181,7 +183,8 @@ void NetworkPlayer::NetworkInitForOtherPlayers() {
         }
     }
     if (Text* label = SelectedNameLabel()) {
-        if (const NetPlayer* player = PV->owner()) label->text = player->nickName;
+        if (const NetPlayer* player = PV->owner())
+            label->text = PlayerNameRules::ForDisplay(player->nickName);
         label->gameObject().SetActive(true);
     }
     if (NetworkClient::Current().isMasterClient()) {
@@ -302,6 +305,17 @@ void NetworkPlayer::AddDieCount() {
 
 // --- Remote calls ------------------------------------------------------------------------------
 
+bool NetworkPlayer::SentByOwner(const RpcInfo& info, const char* request) const {
+    if (info.sender.actorNumber == PV->ownerActorNumber()) return true;
+    Log::Warning("{} from player {} on the avatar of player {}: refused", request,
+                 info.sender.actorNumber, PV->ownerActorNumber());
+    return false;
+}
+
+void NetworkPlayer::ReceiveModelIndex(int index, const RpcInfo& info) {
+    if (SentByOwner(info, "SetModelIndex")) SetModelIndex(index);
+}
+
 void NetworkPlayer::SetModelIndex(int index) {
     selectedModelIndex = index;
     // The team announcement may have come first: the new model shows the announced name.
@@ -316,11 +330,13 @@ bool NetworkPlayer::ShowNameTag(const std::string& nickName, bool logWhenMissing
         if (logWhenMissing) Log::Error("network Player for this character is not initilized yet ");
         return false;
     }
-    tag->ShowNickName(nickName);
+    // The name comes from the announcing phone: shown as a name, never as markup.
+    tag->ShowNickName(PlayerNameRules::ForDisplay(nickName));
     return true;
 }
 
-void NetworkPlayer::RPC_SetTeam(int _myTeam, const std::string& nickName) {
+void NetworkPlayer::RPC_SetTeam(int _myTeam, const std::string& nickName, const RpcInfo& info) {
+    if (!SentByOwner(info, "RPC_SetTeam")) return;
     const std::optional<Team> team = TeamFromNumber(_myTeam);
     if (!team) {
         Log::Error("RPC_SetTeam: {} is no team; ignored", _myTeam);
@@ -427,11 +443,13 @@ void NetworkPlayer::RPC_SetHiding(bool invisible, bool bodyInvisible, bool forGo
     isInvisibleForDemonLoard = forDemonLoard;
 }
 
-void NetworkPlayer::SyncDamage(float damageAmount) {
+void NetworkPlayer::SyncDamage(float damageAmount, const RpcInfo& info) {
+    if (!SentByOwner(info, "SyncDamage")) return;
     if (FirstPersonBody* b = body()) b->SetMirroredHitPoints(damageAmount);
 }
 
-void NetworkPlayer::RPC_SetPlayerDead(int deathStatus) {
+void NetworkPlayer::RPC_SetPlayerDead(int deathStatus, const RpcInfo& info) {
+    if (!SentByOwner(info, "RPC_SetPlayerDead")) return;
     isDead = deathStatus;
     if (deathStatus == 1) {
         if (GameObject* model = SelectedModel()) model->SetActive(false);
@@ -442,7 +460,8 @@ void NetworkPlayer::RPC_HealPlayer(int healamount) {
     if (FirstPersonBody* b = body()) b->SetMirroredHitPoints(static_cast<float>(healamount));
 }
 
-void NetworkPlayer::RPC_HealHunger() {
+void NetworkPlayer::RPC_HealHunger(const RpcInfo& info) {
+    if (!SentByOwner(info, "RPC_HealHunger")) return;
     FirstPersonBody* b = body();
     if (b == nullptr) return;
     if (IsMine()) {
@@ -452,7 +471,8 @@ void NetworkPlayer::RPC_HealHunger() {
     }
 }
 
-void NetworkPlayer::RPC_HealThirst() {
+void NetworkPlayer::RPC_HealThirst(const RpcInfo& info) {
+    if (!SentByOwner(info, "RPC_HealThirst")) return;
     FirstPersonBody* b = body();
     if (b == nullptr) return;
     if (IsMine()) {
@@ -462,8 +482,20 @@ void NetworkPlayer::RPC_HealThirst() {
     }
 }
 
-void NetworkPlayer::SpawnPlacedObject(const char* roomTemplate) {
+bool NetworkPlayer::FromOwner(const RpcInfo& info, const char* request) const {
+    const std::optional<PlayerRef> player = owner();
+    if (player && RpcSender::Is(info, *player)) return true;
+    Log::Warning("{} from player {} on the avatar of player {}: refused", request,
+                 info.sender.actorNumber, player ? player->actorNumber : 0);
+    return false;
+}
+
+void NetworkPlayer::SpawnPlacedObject(const char* roomTemplate, const char* request,
+                                      const RpcInfo& info) {
     if (!NetworkClient::Current().isMasterClient()) return;
+    // A hunter places its own traps and bait: from anyone else the place would be another
+    // hunter's feet.
+    if (!FromOwner(info, request)) return;
     const GameObject* at = Selected(trapSpawningPos, selectedModelIndex);
     const Vector3 position = at != nullptr ? at->transform().position() : transform().position();
     const Quaternion rotation = at != nullptr ? at->transform().rotation() : transform().rotation();
@@ -473,30 +505,42 @@ void NetworkPlayer::SpawnPlacedObject(const char* roomTemplate) {
     }
 }
 
-void NetworkPlayer::RPC_SpawnTrap() {
-    SpawnPlacedObject("TrapToSpawn");
+void NetworkPlayer::RPC_SpawnTrap(const RpcInfo& info) {
+    SpawnPlacedObject("TrapToSpawn", "RPC_SpawnTrap", info);
 }
 
-void NetworkPlayer::RPC_SpawnBait() {
-    SpawnPlacedObject("BaitToSpawn");
+void NetworkPlayer::RPC_SpawnBait(const RpcInfo& info) {
+    SpawnPlacedObject("BaitToSpawn", "RPC_SpawnBait", info);
 }
 
 GameObject* NetworkPlayer::FindRoomObject(const std::string& name, const char* request) const {
     GameObject* object = gameObject().world().Find(name);
     const NetworkView* v = object != nullptr ? object->GetComponent<NetworkView>() : nullptr;
     if (v == nullptr || !v->isRoomObject()) {
-        Log::Warning("{}: no room object named '{}'", request, name);
+        Log::Warning("{}: no room object named '{}'", request, LoggableName(name));
         return nullptr;
     }
     return object;
 }
 
-void NetworkPlayer::RPCDestroyRoomObject(const std::string& objectToDestroy) {
+void NetworkPlayer::RPCDestroyRoomObject(const std::string& objectToDestroy, const RpcInfo& info) {
     NetworkClient& client = NetworkClient::Current();
     if (!client.isMasterClient()) return;
-    if (GameObject* object = FindRoomObject(objectToDestroy, "RPCDestroyRoomObject")) {
-        client.Destroy(*object);
+    if (!FromOwner(info, "RPCDestroyRoomObject")) return;
+    GameObject* object = FindRoomObject(objectToDestroy, "RPCDestroyRoomObject");
+    if (object == nullptr || object->destroyRequested()) return;
+    // Only pickups are removed on a hunter's word: a weapon pickup (the empty hands' swap
+    // removes it just the same), or an item pickup with nothing left in it. Creatures,
+    // bots, traps, bait and a pickup still holding items belong to everybody.
+    const auto* items = object->GetComponentInChildren<ItemDropReceiver>(true);
+    const bool weapon = object->GetComponentInChildren<WeaponDropReceiver>(true) != nullptr;
+    if (!weapon && (items == nullptr || items->itemCount > 0)) {
+        Log::Warning("RPCDestroyRoomObject from player {}: '{}' is {}: refused",
+                     info.sender.actorNumber, LoggableName(objectToDestroy),
+                     items != nullptr ? "an item pickup with items left" : "no pickup");
+        return;
     }
+    client.Destroy(*object);
 }
 
 void NetworkPlayer::TrowGunRPC(const std::string& weaponToSpawm, const std::string& weaponToDestroy,
@@ -504,12 +548,7 @@ void NetworkPlayer::TrowGunRPC(const std::string& weaponToSpawm, const std::stri
                                int ammo, int bulletLeft, const RpcInfo& info) {
     NetworkClient& client = NetworkClient::Current();
     if (!client.isMasterClient()) return;
-    const std::optional<PlayerRef> taker = owner();
-    if (!taker || info.sender.actorNumber != taker->actorNumber) {
-        Log::Warning("TrowGunRPC from player {} on another player's avatar: refused",
-                     info.sender.actorNumber);
-        return;
-    }
+    if (!FromOwner(info, "TrowGunRPC")) return;
     // Only a weapon pickup that is still there is swapped, only for a drop of the weapon
     // set, and only where it lies: a peer names neither the object nor the place.
     GameObject* taken = FindRoomObject(weaponToDestroy, "TrowGunRPC");

@@ -136,19 +136,29 @@ class NetworkPlayer : public Component,
     Vector3 SelectedModelPosition() const;
 
     // --- Remote calls (registered on PV under these names) ------------------------------
+    // The owner's announcements about its avatar ("SetModelIndex", "RPC_SetTeam",
+    // "SyncDamage", "RPC_SetPlayerDead", "RPC_HealHunger", "RPC_HealThirst") are taken only
+    // from the owner: from any other phone they are refused (logged) on every copy, so no
+    // phone can kill, hide, rename or re-dress another's hunter.
     void SetModelIndex(int index);
-    void RPC_SetTeam(int _myTeam, const std::string& nickName);
+    void RPC_SetTeam(int _myTeam, const std::string& nickName, const RpcInfo& info);
     // `player` is credited only when it is the call's sender (see Hits above).
     void RPC_GetDamage(float damageAmount, PlayerRef player, int AttackerBigfootIndex,
                        const RpcInfo& info);
-    void SyncDamage(float damageAmount);
-    void RPC_SetPlayerDead(int deathStatus);
+    void SyncDamage(float damageAmount, const RpcInfo& info);
+    void RPC_SetPlayerDead(int deathStatus, const RpcInfo& info);
     void RPC_HealPlayer(int healamount);
-    void RPC_HealHunger();
-    void RPC_HealThirst();
-    void RPC_SpawnTrap();
-    void RPC_SpawnBait();
-    void RPCDestroyRoomObject(const std::string& objectToDestroy);
+    void RPC_HealHunger(const RpcInfo& info);
+    void RPC_HealThirst(const RpcInfo& info);
+    // On the master, from the avatar's owner only: the trap or bait placed in front of it.
+    void RPC_SpawnTrap(const RpcInfo& info);
+    void RPC_SpawnBait(const RpcInfo& info);
+    // On the master, from the avatar's owner only (a pickup asks for its own removal):
+    // removes the pickup room object named `objectToDestroy` when it is still there and is
+    // a weapon pickup, or an item pickup whose items are used up (items left are counted
+    // off by "RPC_updateCount", not removed for everybody). Anything else is refused
+    // (logged).
+    void RPCDestroyRoomObject(const std::string& objectToDestroy, const RpcInfo& info);
     // On the master, from the taker's own avatar only: removes the weapon pickup named
     // `weaponToDestroy` and, unless `weaponToSpawm` is empty (taken with empty hands), puts
     // that drop of the weapon set where the pickup lay, with the camouflage and ammunition.
@@ -179,7 +189,14 @@ class NetworkPlayer : public Component,
     void NetworkInitForOtherPlayers();
     void RegisterRemoteCalls();
     void ShowDisableForLocal();
-    void SpawnPlacedObject(const char* roomTemplate);
+    void SpawnPlacedObject(const char* roomTemplate, const char* request, const RpcInfo& info);
+    // The call came from this avatar's owner, a player of the room; logs a refusal.
+    bool FromOwner(const RpcInfo& info, const char* request) const;
+    // The call came from this avatar's owner (a state the room may replay later, when the
+    // sender's membership is not the point); logs a refusal.
+    bool SentByOwner(const RpcInfo& info, const char* request) const;
+    // "SetModelIndex" as received.
+    void ReceiveModelIndex(int index, const RpcInfo& info);
     // A room object of the scene by name, for the master-only requests; null (logged) when
     // there is none or it is not the room's (a player's own objects are not for others).
     GameObject* FindRoomObject(const std::string& name, const char* request) const;

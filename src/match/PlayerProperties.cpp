@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "lobby/PlayerNameRules.h"
 #include "lobby/zr_GameTexts.h"
 #include "match/PropertiesKeys.h"
 #include "platform/engine/SaturatingMath.h"
@@ -90,10 +91,13 @@ std::string PlayerProperties::NickNameAndRole(PlayerRef p) {
     const NetPlayer* player = Cached(p);
     if (player == nullptr) return "";
     const Value* role = player->customProperties.Find(Value(PropertiesKeys::UserRole));
-    if (role == nullptr || role->isNull()) return player->nickName;
-    const std::string roleText =
-        role->is<std::string>() ? *role->as<std::string>() : role->ToString();
-    return fmt::format("<b>{1}</b> {0}", player->nickName, roleText);
+    // Both come from another phone: only the format's own tags may be markup.
+    const std::string name = PlayerNameRules::ForDisplay(player->nickName);
+    if (role == nullptr || role->isNull()) return name;
+    const std::string roleText = PlayerNameRules::ForDisplay(
+        role->is<std::string>() ? *role->as<std::string>() : role->ToString(),
+        PlayerNameRules::kDefaultLimit, "");
+    return fmt::format("<b>{1}</b> {0}", name, roleText);
 }
 
 std::string PlayerProperties::GetName(GameMode mode) {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "lobby/PlayerNameRules.h"
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
 #include "match/LobbyPorts.h"
@@ -117,7 +118,10 @@ void UIManager::ShowRegion() {
     }
     const std::string& cloud = client.cloudRegion();
     const std::string code = cloud.substr(0, cloud.find('/'));
-    HudWidgets::SetText(region, code + " / " + room->name());
+    // The room's name is its creator's: shown as a name, never as markup.
+    HudWidgets::SetText(
+        region,
+        code + " / " + PlayerNameRules::ForDisplay(room->name(), SafeText::kRoomNameChars, "Room"));
 }
 
 void UIManager::ApplyGameMode() {

@@ -50,6 +50,25 @@ TEST(AINetwork, HealthIsConfirmedToEveryPhoneAndTheDeathShownEverywhere) {
     EXPECT_FALSE(copy->soldierHealth()->modelObject->activeSelf());
 }
 
+TEST(AINetwork, AHitNamingAnotherPhonesHunterTurnsTheBotOnNobody) {
+    BotMatch match(Online(3));
+    AI& bot = match.SpawnBot(1);
+    match.Advance(4);
+    AI* copy = match.CopyOn(1, bot);
+    ASSERT_NE(copy, nullptr);
+    const PlayerRef other{NetworkClient::Of(match.device(2)).localActor()};
+    // Phone 1 reports a hit on the bot as phone 2's.
+    match.On(1, [&] {
+        copy->GetComponent<NetworkView>()->RPC("SyncHealth", RpcTarget::AllBuffered,
+                                               RpcBuffering::State, int32_t{70}, other);
+        return 0;
+    });
+    match.Advance(0.5);
+    EXPECT_FLOAT_EQ(bot.soldierHealth()->hitPoints, 70) << "the health is taken";
+    EXPECT_NE(bot.target.get(), match.HunterBodyOn(0, 2)) << "phone 2 hit nothing";
+    EXPECT_TRUE(match.Logged(0, "taken as none"));
+}
+
 TEST(AINetwork, ALateJoinerSeesTheBotsCurrentHealthFromOneBufferedState) {
     BotMatch match(Online(2));
     AI& bot = match.SpawnBot(1);

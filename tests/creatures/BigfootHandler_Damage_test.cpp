@@ -195,5 +195,24 @@ TEST_F(CreatureDamage, ANegativeForwardedHitIsRefused) {
     EXPECT_EQ(master.currentHealth, before);
 }
 
+TEST_F(CreatureDamage, AForwardedHitIsTakenOnlyAsTheSendersOwn) {
+    CreatureAI& master = MasterGolem();
+    const int32_t before = master.currentHealth;
+    auto forward = [&](int actor) {
+        world.On(1, [&] {
+            HunterGolem().GetComponent<NetworkView>()->RPC("SyncDamage", RpcTarget::MasterClient,
+                                                           int32_t{25}, PlayerRef{actor});
+            return 0;
+        });
+        world.Advance(0.3);
+    };
+    forward(world.actor(0));  // credited to the master's hunter
+    EXPECT_EQ(master.currentHealth, before) << "a hit credited to another phone is refused";
+    forward(0);
+    EXPECT_EQ(master.currentHealth, before) << "and one credited to nobody";
+    forward(world.actor(1));
+    EXPECT_EQ(master.currentHealth, before - 25) << "the sender's own hit lands";
+}
+
 }  // namespace
 }  // namespace pinehunt::testing

@@ -55,5 +55,12 @@ TEST(PlayerNameRules, OtherPhonesNamesAreMadeSafeForLabels) {
     EXPECT_EQ(PlayerNameRules::ForDisplay(std::string(30, 'q')), std::string(20, 'q'));
 }
 
+TEST(PlayerNameRules, OtherPhonesNamesLoseDirectionMarksAndBrokenBytesAsChatNamesDo) {
+    EXPECT_EQ(PlayerNameRules::ForDisplay("\u202Eevil\u2066man\u2069"), "evilman");
+    EXPECT_EQ(PlayerNameRules::ForDisplay("ok\xFFname"), "okname");
+    EXPECT_EQ(PlayerNameRules::ForDisplay(std::string(1000, 'w') + "<b>"), std::string(20, 'w'));
+    EXPECT_EQ(PlayerNameRules::ForDisplay("\u200F\xFE", 0, "Player 2"), "Player 2");
+}
+
 }  // namespace
 }  // namespace pinehunt
