@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "combat/PickupTally.h"
 #include "creatures/AI.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
@@ -19,8 +20,8 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "profile/Constants.h"
-#include "sim/Autopilot.h"
 #include "sim/MatchSimulation.h"
+#include "sim/PurchaseWatch.h"
 
 namespace pinehunt {
 
@@ -67,6 +68,9 @@ int ViewIdOf(const GameObject& object) {
 
 }  // namespace
 
+MatchRecorder::MatchRecorder() = default;
+MatchRecorder::~MatchRecorder() = default;
+
 double MatchRecorder::Now(MatchSimulation& match) const {
     return match.runner().now() - startTime_;
 }
@@ -80,6 +84,8 @@ void MatchRecorder::Begin(MatchSimulation& match) {
     aliveOf_.clear();
     deaths_.clear();
     roomClosed_ = false;
+    watches_.clear();  // a recording begun again: the earlier match's watches end first
+    match_ = &match;
     phones_.assign(match.size(), PhoneState{});
     for (size_t i = 0; i < match.size(); ++i) {
         Device& d = match.device(i);
@@ -88,10 +94,15 @@ void MatchRecorder::Begin(MatchSimulation& match) {
         const PlayerRef me{NetworkClient::Of(d).localActor()};
         for (std::string_view key : kKillKeys)
             phone.kills[std::string(key)] = PlayerProperties::GetKills(me, key);
-        phone.purchases = Autopilot::DeviceStats().purchasesByItem;
+        const PickupTally& taken = PickupTally::Current();
+        phone.pickupWeapons = taken.weapons;
+        phone.pickupItems = taken.items;
+        phone.pickupAmmo = taken.ammo;
         phone.quests = Constants::run().questCompletedCount;
         phone.coins = Constants::Coins();
         recording_.coins.push_back({d.name(), {{0.0, phone.coins}}});
+        watches_.push_back(std::make_unique<PurchaseWatch>(
+            [this, i](const std::string& item) { AddPurchase(i, item); }));
     }
     Sample(match);
 }
@@ -224,11 +235,23 @@ void MatchRecorder::SamplePhone(MatchSimulation& match, size_t i, double t) {
     for (; phone.quests < quests; ++phone.quests)
         AddEvent({t, "quest", d.name(), std::to_string(phone.quests + 1), here.x, here.z});
 
-    for (const auto& [item, count] : Autopilot::DeviceStats().purchasesByItem) {
-        int& seen = phone.purchases[item];
-        for (; seen < count; ++seen)
-            AddEvent({t, "purchase", d.name(), item, here.x, here.z});
-    }
+    const PickupTally& taken = PickupTally::Current();
+    auto pickups = [&](int& seen, int32_t now, const char* what) {
+        for (; seen < now; ++seen)
+            AddEvent({t, "pickup", d.name(), what, here.x, here.z});
+    };
+    pickups(phone.pickupWeapons, taken.weapons, "weapon");
+    pickups(phone.pickupItems, taken.items, "item");
+    pickups(phone.pickupAmmo, taken.ammo, "ammo");
+}
+
+void MatchRecorder::AddPurchase(size_t phone, const std::string& item) {
+    // Told by the phone's watch inside its frame, with its device current: the time is the
+    // frame's, the place where its hunter stands.
+    if (match_ == nullptr || phone >= match_->size()) return;
+    NetworkPlayer* local = GameManager::myNetworkPlayer();
+    const Vector3 here = local != nullptr ? local->transform().position() : Vector3(0);
+    AddEvent({Now(*match_), "purchase", match_->device(phone).name(), item, here.x, here.z});
 }
 
 void MatchRecorder::AddEvent(ReplayEvent event) {
@@ -251,6 +274,8 @@ void MatchRecorder::End(MatchSimulation& match) {
         }
         phones_[i].coins = coins;
     }
+    watches_.clear();
+    match_ = nullptr;
 }
 
 std::string MatchRecording::ToJson() const {

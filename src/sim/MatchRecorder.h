@@ -5,18 +5,23 @@
 //
 // It sits outside the game: positions come from the master phone's world (what the
 // master sees: every avatar, bot and creature copy), each phone's own numbers (coins, kill
-// values, its body, its quest tally) from that phone. It never changes the match.
+// values, its body, its quest tally, its pickup tally) from that phone, and each phone's
+// purchases as they are made (its coin ledger and its merchant's sales: PurchaseWatch).
+// It never changes the match.
 //
 // Call order (MatchSimulation does this when its options carry a recorder):
 //   Begin(match)   once, after every phone stands in the match
 //   Sample(match)  every `kSampleInterval` of virtual time while the match runs
-//   End(match)     once, after the phones are back in the menu: the closing coin values
-// then recording() holds the match. Begin again starts a new recording. Not thread-safe;
+//   End(match)     once, after the phones are back in the menu: the closing coin values;
+//                  the purchase watches end here
+// then recording() holds the match. The match must outlive the recording between Begin
+// and End. Begin again starts a new recording. Not thread-safe;
 // one recorder per match.
 
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +29,7 @@
 namespace pinehunt {
 
 class MatchSimulation;
+class PurchaseWatch;
 
 // One thing that moves on the map. Points are x, z in decimetres, two values per sample
 // from `firstSample` on; a sample where the thing was not there holds kAbsent twice.
@@ -39,8 +45,10 @@ struct ReplayEvent {
     double time = 0;   // seconds since the recording began
     std::string kind;  // "kill", "death", "revive", "pickup", "purchase", "quest", "roomClosed"
     std::string who;   // the phone ("phone2"); empty for the room
-    std::string what;  // the kill value ("KillGolem"), the item bought, the quest count
-    float x = 0;       // where it happened (a kill: where the victim fell)
+    // The kill value ("KillGolem"), the item bought (PurchaseWatch's names: "Revive",
+    // "ShopTrap"), the pickup's kind ("weapon", "item", "ammo"), the quest count.
+    std::string what;
+    float x = 0;  // where it happened (a kill: where the victim fell)
     float z = 0;
 };
 
@@ -67,6 +75,11 @@ class MatchRecorder {
   public:
     static constexpr double kSampleInterval = 0.25;
 
+    MatchRecorder();
+    ~MatchRecorder();
+    MatchRecorder(const MatchRecorder&) = delete;
+    MatchRecorder& operator=(const MatchRecorder&) = delete;
+
     void Begin(MatchSimulation& match);
     void Sample(MatchSimulation& match);
     void End(MatchSimulation& match);
@@ -81,7 +94,7 @@ class MatchRecorder {
     };
     struct PhoneState {
         std::map<std::string, int> kills;
-        std::map<std::string, int> purchases;
+        int pickupWeapons = 0, pickupItems = 0, pickupAmmo = 0;
         bool dead = false;
         int quests = 0;
         int64_t coins = 0;
@@ -93,6 +106,7 @@ class MatchRecorder {
     void Place(const std::string& key, const std::string& kind, const std::string& label, float x,
                float z);
     void AddEvent(ReplayEvent event);
+    void AddPurchase(size_t phone, const std::string& item);
 
     MatchRecording recording_;
     double startTime_ = 0;
@@ -100,6 +114,8 @@ class MatchRecorder {
     std::map<std::string, bool> aliveOf_;    // same keys; for deaths seen on the master
     std::vector<Death> deaths_;
     std::vector<PhoneState> phones_;
+    std::vector<std::unique_ptr<PurchaseWatch>> watches_;  // one per phone, Begin to End
+    MatchSimulation* match_ = nullptr;                     // the match being recorded
     bool roomClosed_ = false;
 };
 
