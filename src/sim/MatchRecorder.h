@@ -24,10 +24,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/engine/Object.h"
 
 namespace pinehunt {
 
+class Component;
+class Device;
 class MatchSimulation;
 class PurchaseWatch;
 
@@ -100,7 +105,23 @@ class MatchRecorder {
         int64_t coins = 0;
     };
 
+    // A hunter, bot or creature the master's world holds, found by a scan of that world
+    // (a scan reads every object of the world: three at every sample cost an eighth of
+    // the match) and read through its reference at every sample. The scan runs at most
+    // once a second, when the world's object count changed, and every four seconds.
+    struct Watched {
+        enum class Kind { Hunter, Bot, Creature } kind;
+        std::string key;  // "hunter:<actor>", "bot:<view id>", "creature:<view id>"
+        std::string label;
+        std::string_view victim;  // the kill value its death pays; empty: none
+        Ref<Component> thing;     // its NetworkPlayer, AI or CreatureAI
+        Ref<Component> health;    // a bot's SoldierHealth
+    };
+    static constexpr int kSamplesPerScan = 4;
+    static constexpr int kSamplesPerFullScan = 16;
+
     double Now(MatchSimulation& match) const;
+    void ScanMaster(Device& master);
     void SampleMaster(MatchSimulation& match, double t);
     void SamplePhone(MatchSimulation& match, size_t i, double t);
     void Place(const std::string& key, const std::string& kind, const std::string& label, float x,
@@ -110,8 +131,14 @@ class MatchRecorder {
 
     MatchRecording recording_;
     double startTime_ = 0;
-    std::map<std::string, size_t> trackOf_;  // "hunter:<view id>" → track
-    std::map<std::string, bool> aliveOf_;    // same keys; for deaths seen on the master
+    std::map<std::string, size_t> trackOf_;  // Watched::key → track
+    std::vector<Watched> watched_;
+    std::map<std::string, size_t> watchedOf_;  // Watched::key → watched_
+    const Device* watchedOn_ = nullptr;        // the master whose world watched_ is of
+    int samplesToScan_ = 0;
+    int samplesToFullScan_ = 0;
+    size_t objectsAtScan_ = 0;             // the master world's object count at the last scan
+    std::map<std::string, bool> aliveOf_;  // same keys; for deaths seen on the master
     std::vector<Death> deaths_;
     std::vector<PhoneState> phones_;
     std::vector<std::unique_ptr<PurchaseWatch>> watches_;  // one per phone, Begin to End
