@@ -63,6 +63,12 @@ class Autopilot : public Component {
     // What the autopilots of the current device did in all (an avatar is replaced on
     // every revive; the tally stays with the phone).
     static AutopilotStats& DeviceStats();
+    // The current device's hunter is down behind the game-over panel: its avatar, and the
+    // autopilot on it, are hidden by then, so the run calls this for it every second. It
+    // presses the panel's revive-for-coins button, as a person would, once the balance
+    // pays for it, and counts the revive and the coins in DeviceStats(). True when it
+    // revived (Autopilot_Revive.cpp).
+    static bool ReviveFromGameOver();
 
     void Start() override;
     void Update() override;

@@ -10,6 +10,10 @@
 #include <set>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "content/BotContent.h"
 #include "content/CreatureContent.h"
 #include "content/ForestMap.h"
@@ -48,6 +52,16 @@ void LoadSharedContent() {
     ServicesSettings::Shared();
     SharedQuestContent();
     SharedLoadoutContent();
+}
+
+// The cores this process may run on (a `taskset` or a container's share), not every core
+// of the machine: more threads than that only wait for each other.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 double Quantile(const std::vector<double>& sorted, double q) {
@@ -123,9 +137,7 @@ BalanceReport RunBalance(const BalanceOptions& options) {
     report.matches.resize(static_cast<size_t>(total));
     LoadSharedContent();
 
-    int jobs = options.jobs > 0
-                   ? options.jobs
-                   : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = options.jobs > 0 ? options.jobs : UsableCores();
     jobs = std::max(1, std::min(jobs, total));
     std::atomic<int> next{0};
     std::atomic<int> done{0};

@@ -24,7 +24,7 @@ struct BalanceOptions {
     int players = 4;                         // in a co-op match; a single match has one
     std::vector<std::string> modes{"coop"};  // "coop", "single"
     double minutes = 10;
-    int jobs = 0;  // threads; 0: every core
+    int jobs = 0;  // threads; 0: every core this process may run on
     uint64_t seed = 1;
     std::function<void(int done, int total)> onProgress;
 };

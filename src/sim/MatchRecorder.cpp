@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "combat/PickupTally.h"
 #include "creatures/AI.h"
 #include "match/GameManager.h"
 #include "match/NetworkPlayer.h"
@@ -19,8 +20,8 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "profile/Constants.h"
-#include "sim/Autopilot.h"
 #include "sim/MatchSimulation.h"
+#include "sim/PurchaseWatch.h"
 
 namespace pinehunt {
 
@@ -60,12 +61,10 @@ int32_t Decimetres(float metres) {
     return static_cast<int32_t>(std::lround(metres * 10.0f));
 }
 
-int ViewIdOf(const GameObject& object) {
-    const NetworkView* view = object.GetComponent<NetworkView>();
-    return view != nullptr ? view->viewId() : 0;
-}
-
 }  // namespace
+
+MatchRecorder::MatchRecorder() = default;
+MatchRecorder::~MatchRecorder() = default;
 
 double MatchRecorder::Now(MatchSimulation& match) const {
     return match.runner().now() - startTime_;
@@ -78,8 +77,16 @@ void MatchRecorder::Begin(MatchSimulation& match) {
     recording_.startedAt = startTime_;
     trackOf_.clear();
     aliveOf_.clear();
+    watched_.clear();
+    watchedOf_.clear();
+    watchedOn_ = nullptr;
+    samplesToScan_ = 0;
+    samplesToFullScan_ = 0;
+    objectsAtScan_ = 0;
     deaths_.clear();
     roomClosed_ = false;
+    watches_.clear();  // a recording begun again: the earlier match's watches end first
+    match_ = &match;
     phones_.assign(match.size(), PhoneState{});
     for (size_t i = 0; i < match.size(); ++i) {
         Device& d = match.device(i);
@@ -88,10 +95,15 @@ void MatchRecorder::Begin(MatchSimulation& match) {
         const PlayerRef me{NetworkClient::Of(d).localActor()};
         for (std::string_view key : kKillKeys)
             phone.kills[std::string(key)] = PlayerProperties::GetKills(me, key);
-        phone.purchases = Autopilot::DeviceStats().purchasesByItem;
+        const PickupTally& taken = PickupTally::Current();
+        phone.pickupWeapons = taken.weapons;
+        phone.pickupItems = taken.items;
+        phone.pickupAmmo = taken.ammo;
         phone.quests = Constants::run().questCompletedCount;
         phone.coins = Constants::Coins();
         recording_.coins.push_back({d.name(), {{0.0, phone.coins}}});
+        watches_.push_back(std::make_unique<PurchaseWatch>(
+            [this, i](const std::string& item) { AddPurchase(i, item); }));
     }
     Sample(match);
 }
@@ -127,6 +139,43 @@ void MatchRecorder::Place(const std::string& key, const std::string& kind, const
     track.points[at + 1] = Decimetres(z);
 }
 
+void MatchRecorder::ScanMaster(Device& master) {
+    World& world = master.world();
+    const NetworkClient& client = NetworkClient::Of(master);
+    auto watch = [&](Watched w) {
+        auto [it, added] = watchedOf_.try_emplace(w.key, watched_.size());
+        if (added) {
+            watched_.push_back(std::move(w));
+            return;
+        }
+        // The same hunter on a new avatar (a revive), or a view id given to a new object.
+        Watched& known = watched_[it->second];
+        if (known.thing.get() != w.thing.get()) known = std::move(w);
+    };
+    // Every hunter, bot and creature is a networked object: one pass over the views finds
+    // them all (a pass reads every object of the world, whatever type it looks for).
+    for (NetworkView* view : world.FindObjectsOfType<NetworkView>()) {
+        GameObject& object = view->gameObject();
+        const std::string id = std::to_string(view->viewId());
+        if (NetworkPlayer* hunter = object.GetComponent<NetworkPlayer>()) {
+            const std::optional<PlayerRef> owner = hunter->owner();
+            if (!owner) continue;
+            // The avatar's object is renamed on its owner's phone; the room has the nick name.
+            const NetPlayer* player =
+                client.room() != nullptr ? client.room()->GetPlayer(owner->actorNumber) : nullptr;
+            watch({Watched::Kind::Hunter, "hunter:" + std::to_string(owner->actorNumber),
+                   player != nullptr ? player->nickName : object.name(), PropertiesKeys::KillPlayer,
+                   Ref<Component>(hunter), nullptr});
+        } else if (AI* bot = object.GetComponent<AI>()) {
+            watch({Watched::Kind::Bot, "bot:" + id, bot->AIName(), PropertiesKeys::KillPlayer,
+                   Ref<Component>(bot), Ref<Component>(object.GetComponent<SoldierHealth>())});
+        } else if (CreatureAI* creature = object.GetComponent<CreatureAI>()) {
+            watch({Watched::Kind::Creature, "creature:" + id, creature->AIName,
+                   KillKeyOf(creature->AIName), Ref<Component>(creature), nullptr});
+        }
+    }
+}
+
 void MatchRecorder::SampleMaster(MatchSimulation& match, double t) {
     Device* master = nullptr;
     for (size_t i = 0; i < match.size() && master == nullptr; ++i) {
@@ -137,7 +186,26 @@ void MatchRecorder::SampleMaster(MatchSimulation& match, double t) {
     }
     if (master == nullptr) return;
     DeviceScope scope(*master);
-    World& world = master->world();
+    if (master != watchedOn_) {
+        // Another phone became the master: its world holds other copies.
+        watched_.clear();
+        watchedOf_.clear();
+        watchedOn_ = master;
+        samplesToFullScan_ = 0;  // scan now
+    }
+    // A new hunter, bot or creature is a new object, so a second with the same number of
+    // objects as at the last scan most likely brought none (a destroyed thing reads as
+    // gone through its ref); one that came as another went is found by the scan that
+    // runs every kSamplesPerFullScan whatever the count.
+    --samplesToScan_;
+    --samplesToFullScan_;
+    if (samplesToFullScan_ <= 0 ||
+        (samplesToScan_ <= 0 && master->world().objectCount() != objectsAtScan_)) {
+        ScanMaster(*master);
+        objectsAtScan_ = master->world().objectCount();
+        samplesToScan_ = kSamplesPerScan;
+        samplesToFullScan_ = kSamplesPerFullScan;
+    }
     // A thing that falls between two samples: its death, where the master saw it fall.
     auto seeAlive = [&](const std::string& key, bool alive, std::string_view victim, float x,
                         float z) {
@@ -147,32 +215,36 @@ void MatchRecorder::SampleMaster(MatchSimulation& match, double t) {
         }
         it->second = alive;
     };
+    for (const Watched& w : watched_) {
+        Component* thing = w.thing.get();
+        // Gone, or hidden (a fallen hunter behind its game-over panel): not on the map now.
+        if (thing == nullptr || thing->destroyRequested() ||
+            !thing->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const Vector3 p = thing->transform().position();
+        bool alive = true;
+        switch (w.kind) {
+            case Watched::Kind::Hunter:
+                alive = static_cast<NetworkPlayer*>(thing)->isDead == 0;
+                break;
+            case Watched::Kind::Bot: {
+                const auto* health = static_cast<SoldierHealth*>(w.health.get());
+                alive = health == nullptr || !health->isDead();
+                break;
+            }
+            case Watched::Kind::Creature:
+                alive = !static_cast<CreatureAI*>(thing)->isDead();
+                break;
+        }
+        Place(w.key,
+              w.kind == Watched::Kind::Hunter ? "hunter"
+              : w.kind == Watched::Kind::Bot  ? "bot"
+                                              : "creature",
+              w.label, p.x, p.z);
+        seeAlive(w.key, alive, w.victim, p.x, p.z);
+    }
     const NetworkClient& client = NetworkClient::Of(*master);
-    for (NetworkPlayer* hunter : world.FindObjectsOfType<NetworkPlayer>()) {
-        const std::optional<PlayerRef> owner = hunter->owner();
-        if (!owner) continue;
-        const std::string key = "hunter:" + std::to_string(owner->actorNumber);
-        const Vector3 p = hunter->transform().position();
-        // The avatar's object is renamed on its owner's phone; the room has the nick name.
-        const NetPlayer* player =
-            client.room() != nullptr ? client.room()->GetPlayer(owner->actorNumber) : nullptr;
-        Place(key, "hunter", player != nullptr ? player->nickName : hunter->gameObject().name(),
-              p.x, p.z);
-        seeAlive(key, hunter->isDead == 0, PropertiesKeys::KillPlayer, p.x, p.z);
-    }
-    for (AI* bot : world.FindObjectsOfType<AI>()) {
-        const std::string key = "bot:" + std::to_string(ViewIdOf(bot->gameObject()));
-        const Vector3 p = bot->transform().position();
-        Place(key, "bot", bot->AIName(), p.x, p.z);
-        const SoldierHealth* health = bot->GetComponent<SoldierHealth>();
-        seeAlive(key, health == nullptr || !health->isDead(), PropertiesKeys::KillPlayer, p.x, p.z);
-    }
-    for (CreatureAI* creature : world.FindObjectsOfType<CreatureAI>()) {
-        const std::string key = "creature:" + std::to_string(ViewIdOf(creature->gameObject()));
-        const Vector3 p = creature->transform().position();
-        Place(key, "creature", creature->AIName, p.x, p.z);
-        seeAlive(key, !creature->isDead(), KillKeyOf(creature->AIName), p.x, p.z);
-    }
     if (!roomClosed_ && client.room() != nullptr && !client.room()->isOpen()) {
         roomClosed_ = true;
         AddEvent({t, "roomClosed", "", "", 0, 0});
@@ -224,11 +296,23 @@ void MatchRecorder::SamplePhone(MatchSimulation& match, size_t i, double t) {
     for (; phone.quests < quests; ++phone.quests)
         AddEvent({t, "quest", d.name(), std::to_string(phone.quests + 1), here.x, here.z});
 
-    for (const auto& [item, count] : Autopilot::DeviceStats().purchasesByItem) {
-        int& seen = phone.purchases[item];
-        for (; seen < count; ++seen)
-            AddEvent({t, "purchase", d.name(), item, here.x, here.z});
-    }
+    const PickupTally& taken = PickupTally::Current();
+    auto pickups = [&](int& seen, int32_t now, const char* what) {
+        for (; seen < now; ++seen)
+            AddEvent({t, "pickup", d.name(), what, here.x, here.z});
+    };
+    pickups(phone.pickupWeapons, taken.weapons, "weapon");
+    pickups(phone.pickupItems, taken.items, "item");
+    pickups(phone.pickupAmmo, taken.ammo, "ammo");
+}
+
+void MatchRecorder::AddPurchase(size_t phone, const std::string& item) {
+    // Told by the phone's watch inside its frame, with its device current: the time is the
+    // frame's, the place where its hunter stands.
+    if (match_ == nullptr || phone >= match_->size()) return;
+    NetworkPlayer* local = GameManager::myNetworkPlayer();
+    const Vector3 here = local != nullptr ? local->transform().position() : Vector3(0);
+    AddEvent({Now(*match_), "purchase", match_->device(phone).name(), item, here.x, here.z});
 }
 
 void MatchRecorder::AddEvent(ReplayEvent event) {
@@ -251,6 +335,8 @@ void MatchRecorder::End(MatchSimulation& match) {
         }
         phones_[i].coins = coins;
     }
+    watches_.clear();
+    match_ = nullptr;
 }
 
 std::string MatchRecording::ToJson() const {

@@ -372,6 +372,7 @@ bool MatchSimulation::JoinLate() {
 void MatchSimulation::KeepAutopilotsOn() {
     for (auto& phone : phones_) {
         DeviceScope scope(*phone->device);
+        Autopilot::ReviveFromGameOver();
         NetworkPlayer* local = GameManager::myNetworkPlayer();
         if (local != nullptr && local->GetComponent<Autopilot>() == nullptr) {
             local->gameObject().AddComponent<Autopilot>();

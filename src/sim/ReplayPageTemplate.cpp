@@ -147,21 +147,42 @@ aside h2 { font-size: 13px; margin: 10px 0 4px; text-transform: uppercase; lette
   }
 
   // --- Every track, once ---------------------------------------------------------------
+  // The trails are plotted pixel by pixel into one image, not stroked: a long match has
+  // millions of samples, and stroking them made the first paint take seconds. A track
+  // moves well under a pixel a sample; each pixel it enters is blended in once, joined to
+  // the one before by a straight run when it jumped (up to kJoin pixels; farther is a
+  // new place, not a walk).
   function drawTrails() {
-    trails.lineWidth = 1.2;
+    const kJoin = 40;
+    const img = trails.createImageData(W, H), d = img.data;
+    const blend = (X, Y, r, g, b, a) => {
+      if (X < 0 || Y < 0 || X >= W || Y >= H) return;
+      const i = (Y * W + X) * 4, under = d[i + 3] / 255 * (1 - a), out = a + under;
+      d[i] = (r * a + d[i] * under) / out;
+      d[i + 1] = (g * a + d[i + 1] * under) / out;
+      d[i + 2] = (b * a + d[i + 2] * under) / out;
+      d[i + 3] = out * 255;
+    };
     for (const t of rec.tracks) {
-      trails.strokeStyle = colourOf(t); trails.globalAlpha = t.kind === "hunter" ? 0.55 : 0.3;
-      trails.beginPath();
-      let pen = false;
+      const hex = colourOf(t);
+      const r = parseInt(hex.slice(1, 3), 16), g = parseInt(hex.slice(3, 5), 16), b = parseInt(hex.slice(5, 7), 16);
+      const a = t.kind === "hunter" ? 0.55 : 0.3;
+      let pen = false, lastX = 0, lastY = 0;
       for (let i = 0; i < t.xz.length; i += 2) {
-        const x = t.xz[i], z = t.xz[i + 1];
-        if (x === null) { pen = false; continue; }
-        if (pen) trails.lineTo(px(x), py(z)); else trails.moveTo(px(x), py(z));
-        pen = true;
+        if (t.xz[i] === null) { pen = false; continue; }
+        const X = Math.round(px(t.xz[i])), Y = Math.round(py(t.xz[i + 1]));
+        if (pen && X === lastX && Y === lastY) continue;
+        const dx = X - lastX, dy = Y - lastY, steps = Math.max(Math.abs(dx), Math.abs(dy));
+        if (pen && steps <= kJoin) {
+          for (let k = 1; k <= steps; ++k)
+            blend(lastX + Math.round(dx * k / steps), lastY + Math.round(dy * k / steps), r, g, b, a);
+        } else {
+          blend(X, Y, r, g, b, a);
+        }
+        pen = true; lastX = X; lastY = Y;
       }
-      trails.stroke();
     }
-    trails.globalAlpha = 1;
+    trails.putImageData(img, 0, 0);
   }
 
   // --- The moment: positions and the events so far ------------------------------------

@@ -54,6 +54,69 @@ run(["simulate", "--players", "2", "--minutes", "2", "--seed", "4", "--data-dir"
 run(["balance", "--matches", "2", "--players", "2", "--minutes", "1", "--mode", "coop,single",
   "--jobs", "2", "--out", balanceDir]);
 
+// A replay as large as a 30-minute match of 16 phones, made from the seeded one: its map
+// and page are the real ones, its tracks, events and coin lines are drawn from a fixed
+// seed at the size such a match records (every hunter and bot all along, 60 creatures at
+// a time living two minutes each, a few hundred events and coin changes per phone).
+const bigReplayFile = path.join(outDir, "replay-30min-16phones.html");
+function writeBigReplay(fromFile, toFile, phones, minutes) {
+  const html = fs.readFileSync(fromFile, "utf8");
+  const open = '<script type="application/json" id="replay-data">';
+  const at = html.indexOf(open) + open.length;
+  const end = html.indexOf("</script>", at);
+  const small = JSON.parse(html.slice(at, end));
+  let seed = 12345;
+  const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const starts = small.tracks.filter((t) => t.xz.length >= 2 && t.xz[0] !== null).map((t) => [t.xz[0], t.xz[1]]);
+  const samples = minutes * 60 * 4 + 1;
+  const walk = (length) => {
+    // A walker: about half a metre a sample, its heading wandering; now and then it stands.
+    const [x0, z0] = starts[Math.floor(random() * starts.length)];
+    let x = x0, z = z0, heading = random() * 2 * Math.PI;
+    const xz = [];
+    for (let k = 0; k < length; ++k) {
+      heading += (random() - 0.5) * 0.6;
+      if (Math.hypot(x - x0, z - z0) > 2500) heading = Math.atan2(z0 - z, x0 - x);  // stays near
+      const step = random() < 0.2 ? 0 : 4 + random() * 2;
+      x += Math.round(step * Math.cos(heading)); z += Math.round(step * Math.sin(heading));
+      xz.push(x, z);
+    }
+    return xz;
+  };
+  const tracks = [];
+  for (let n = 1; n <= phones; ++n) tracks.push({ kind: "hunter", label: "Hunter" + n, first: 0, xz: walk(samples) });
+  for (let n = 1; n <= 8; ++n) tracks.push({ kind: "bot", label: "Bot" + n, first: 0, xz: walk(samples) });
+  const life = 2 * 60 * 4;
+  const names = ["Bear", "Wolf", "Feral Pig", "Golem", "BIG FOOT"];
+  for (let slot = 0; slot < 60; ++slot) {
+    for (let first = Math.floor(random() * life); first < samples; first += life)
+      tracks.push({ kind: "creature", label: names[slot % names.length], first, xz: walk(Math.min(life, samples - first)) });
+  }
+  const duration = minutes * 60;
+  const kinds = [["kill", 150, "KillBear"], ["purchase", 80, "ShopTrap"], ["pickup", 40, "ammo"],
+    ["death", 10, ""], ["revive", 10, ""], ["quest", 5, "1"]];
+  const events = [];
+  const coins = [];
+  for (let n = 1; n <= phones; ++n) {
+    for (const [kind, count, what] of kinds) {
+      for (let k = 0; k < count; ++k)
+        events.push([Math.round(random() * duration * 100) / 100, kind, "phone" + n, what,
+          starts[0][0] + Math.round((random() - 0.5) * 4000), starts[0][1] + Math.round((random() - 0.5) * 4000)]);
+    }
+    let balance = 10000;
+    const points = [[0, balance]];
+    for (let k = 1; k <= 400; ++k) points.push([k * duration / 400, (balance += Math.round((random() - 0.3) * 400))]);
+    coins.push({ device: "phone" + n, points });
+  }
+  events.push([duration / 2, "roomClosed", "", "", 0, 0]);
+  events.sort((a, b) => a[0] - b[0]);
+  const big = { sampleInterval: 0.25, duration, samples, tracks, events, coins };
+  const json = JSON.stringify(big).replace(/</g, "\\u003c");
+  fs.writeFileSync(toFile, html.slice(0, at) + json + html.slice(end));
+  return { tracks: tracks.length, events: events.length, bytes: fs.statSync(toFile).size };
+}
+const bigReplay = writeBigReplay(replayFile, bigReplayFile, 16, 30);
+
 const failures = [];
 const check = (ok, what) => {
   console.log((ok ? "ok    " : "FAILED ") + what);
@@ -110,6 +173,21 @@ try {
   await p.screenshot({ path: path.join(outDir, "replay.png"), fullPage: true });
   check(replay.errors.length === 0, "no console errors on the replay: " + replay.errors.join("; "));
   check(replay.requests.length === 0, "the replay fetches nothing: " + replay.requests.join(" "));
+
+  // --- A large replay loads quickly -----------------------------------------------------
+  // The page's own clock from the start of navigation to ready: parsing the page and its
+  // data, drawing the ground, every trail and the coin lines, the event list. The aim is
+  // under 2 s; the sanitizer builds do not slow the browser, only the simulator.
+  const big = await open(bigReplayFile);
+  const loadMs = await big.page.evaluate(() => performance.now());
+  const bigState = await big.page.evaluate(() => window.replay.state());
+  console.log(`the 30-minute, 16-phone replay: ${(bigReplay.bytes / 1e6).toFixed(1)} MB, ` +
+    `${bigReplay.tracks} tracks, ${bigReplay.events} events, ready in ${loadMs.toFixed(0)} ms`);
+  check(bigState.tracks === bigReplay.tracks && bigState.events === bigReplay.events,
+    "the large replay holds every track and event");
+  check(loadMs < 2000, `the 30-minute, 16-phone replay loads in under 2 s (${loadMs.toFixed(0)} ms)`);
+  check(big.errors.length === 0, "no console errors on the large replay: " + big.errors.join("; "));
+  await big.page.close();
 
   // --- The balance report ------------------------------------------------------------
   const report = await open(path.join(balanceDir, "balance.html"));

@@ -29,16 +29,19 @@ TEST(BalanceRun, OneThreadAndFourGiveTheSameJson) {
     EXPECT_EQ(a.ToJson(), b.ToJson());
 
     ASSERT_EQ(a.matches.size(), 8u);
-    int purchases = 0;
+    int purchases = 0, merchantSales = 0;
     for (size_t k = 0; k < a.matches.size(); ++k) {
         const BalanceMatch& m = a.matches[k];
         EXPECT_TRUE(m.started) << m.error;
         EXPECT_EQ(m.seed, 5 + k);
         EXPECT_EQ(m.coinsPerMinute.size(), 2u);
-        for (const auto& [item, count] : m.purchases)
+        for (const auto& [item, count] : m.purchases) {
             purchases += count;
+            if (item.rfind("Shop", 0) == 0) merchantSales += count;
+        }
     }
     EXPECT_GT(purchases, 0) << "the matches must do something for the comparison to count";
+    EXPECT_GT(merchantSales, 0) << "the merchant's sales are among the purchases by item";
     // Matches of different seeds differ: the threads did not all play one seed.
     EXPECT_NE(nlohmann::json::parse(a.ToJson())["runs"][0],
               nlohmann::json::parse(a.ToJson())["runs"][1]);

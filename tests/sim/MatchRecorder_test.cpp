@@ -8,8 +8,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 
 #include "content/ForestMap.h"
+#include "match/GameManager.h"
+#include "match/NetworkPlayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/kits/player/FirstPersonBody.h"
+#include "profile/CoinLedger.h"
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
 #include "sim/ReplayPage.h"
@@ -28,15 +34,37 @@ struct RecordedMatch {
     std::vector<KillLine> killLines;
 };
 
+// The seeded matches' hunters do not die on their own (they heal and keep their distance),
+// so a quarter into the match phone2's hunter is struck down, as a monster would: its
+// death and the revive its autopilot buys (once it holds the coins) are then part of the
+// match, recorded or not.
+constexpr size_t kStruckPhone = 1;
+
+SimulationOptions SeededMatch(MatchSimulation*& sim) {
+    SimulationOptions options;
+    options.players = 4;
+    options.minutes = 4;
+    options.seed = 11;  // a match with pickups, a quest, merchant sales and the room closing
+    options.onProgress = [&sim, struck = false](double played) mutable {
+        if (struck || played < 0.25 || sim == nullptr) return;
+        DeviceScope scope(sim->device(kStruckPhone));
+        // Once it holds the coins for a revive, so that it comes back.
+        if (CoinLedger::Balance() < GameManager::kCoinPurchasePrice) return;
+        struck = true;
+        NetworkPlayer* local = GameManager::myNetworkPlayer();
+        ASSERT_TRUE(local != nullptr && local->body() != nullptr);
+        local->body()->ApplyDamage(1e6f);
+    };
+    return options;
+}
+
 // One short seeded match of four phones, recorded.
 RecordedMatch Record() {
     RecordedMatch result;
     {
         MatchRecorder recorder;
-        SimulationOptions options;
-        options.players = 4;
-        options.minutes = 4;
-        options.seed = 11;
+        MatchSimulation* running = nullptr;
+        SimulationOptions options = SeededMatch(running);
         options.recorder = &recorder;
         const std::regex kill(R"(t=\s*([0-9.]+)\s+(phone\d+) killed )");
         options.onEvent = [&](const std::string& line) {
@@ -45,6 +73,7 @@ RecordedMatch Record() {
                 result.killLines.push_back({std::stod(m[1].str()), m[2].str()});
         };
         MatchSimulation sim(options);
+        running = &sim;
         EXPECT_TRUE(sim.Start()) << sim.error();
         sim.Run();
         result.summary = sim.Finish();
@@ -165,18 +194,65 @@ void ExpectEveryCoinChartFromItsStartToItsSummaryBalance(const RecordedMatch& m)
     }
 }
 
+// A seeded match shows every kind of thing the recorder keeps; a kind that stopped being
+// recorded (or never was) fails here by name.
+void ExpectEveryKindRecorded(const RecordedMatch& m) {
+    std::set<std::string> kinds;
+    for (const ReplayTrack& t : m.recording.tracks)
+        kinds.insert("track:" + t.kind);
+    bool merchant = false;
+    for (const ReplayEvent& e : m.recording.events) {
+        kinds.insert(e.kind);
+        merchant = merchant || (e.kind == "purchase" && e.what.rfind("Shop", 0) == 0);
+    }
+    for (const char* kind : {"track:hunter", "track:bot", "track:creature", "kill", "death",
+                             "revive", "pickup", "purchase", "quest", "roomClosed"}) {
+        EXPECT_TRUE(kinds.count(kind)) << kind << " is missing from the recording";
+    }
+    EXPECT_TRUE(merchant) << "no purchase from the merchant in the recording";
+    for (const ReplayCoins& c : m.recording.coins)
+        EXPECT_GT(c.points.size(), 2u) << c.device << ": coins over time";
+}
+
+// Each phone's own events add up to its summary: deaths, revives, quests, pickups by kind,
+// and the merchant's sales by item.
+void ExpectEachPhonesEventsToMatchItsSummary(const RecordedMatch& m) {
+    for (const DeviceSummary& d : m.summary.devices) {
+        SCOPED_TRACE(d.device);
+        std::map<std::string, int> count;
+        std::map<std::string, int> shop;
+        for (const ReplayEvent& e : m.recording.events) {
+            if (e.who != d.device) continue;
+            ++count[e.kind == "pickup" ? "pickup:" + e.what : e.kind];
+            if (e.kind == "purchase" && e.what.rfind("Shop", 0) == 0) ++shop[e.what.substr(4)];
+            if (e.kind == "purchase" && e.what == "Revive") ++count["purchase:Revive"];
+        }
+        EXPECT_EQ(count["death"], d.deaths);
+        EXPECT_EQ(count["purchase:Revive"], d.revives);
+        EXPECT_EQ(count["quest"], d.questsCompleted);
+        EXPECT_EQ(count["pickup:weapon"], d.pickupWeapons);
+        EXPECT_EQ(count["pickup:item"], d.pickupItems);
+        EXPECT_EQ(count["pickup:ammo"], d.pickupAmmo);
+        EXPECT_EQ(shop, d.shopPurchases);
+    }
+}
+
 // One test, so that the two matches run once per test process.
 TEST(MatchRecorder, ASeededMatchHoldsItsKillsAndCoinsAndPlaysAsUnrecorded) {
     const RecordedMatch m = Record();
     ExpectEveryHunterSampledFourTimesASecond(m);
     ExpectEveryKillOfTheSummaryAtItsTimeAndPlace(m);
     ExpectEveryCoinChartFromItsStartToItsSummaryBalance(m);
+    ExpectEveryKindRecorded(m);
+    ExpectEachPhonesEventsToMatchItsSummary(m);
 
-    SimulationOptions options;
-    options.players = 4;
-    options.minutes = 4;
-    options.seed = 11;
-    MatchSimulation sim(options);
+    ASSERT_EQ(m.summary.devices.size(), 4u);
+    EXPECT_EQ(m.summary.devices[kStruckPhone].deaths, 1);
+    EXPECT_EQ(m.summary.devices[kStruckPhone].revives, 1);
+
+    MatchSimulation* running = nullptr;
+    MatchSimulation sim(SeededMatch(running));
+    running = &sim;
     ASSERT_TRUE(sim.Start()) << sim.error();
     sim.Run();
     EXPECT_EQ(sim.Finish().ToJson(), m.summary.ToJson()) << "recording changes nothing";

@@ -58,8 +58,8 @@ void DeclareBalanceOptions(CommandOptionSet& set, CommandLineOptions& options) {
         [&options](const std::string& text) { return ParseModeList(text, options.modes); },
         WordList(modes, " or "));
     DeclareMinutesOption(set, options, "T");
-    set.WholeNumber("--jobs", "J", "threads, 1 to 1024 (default: every core)", options.jobs, 1,
-                    1024);
+    set.WholeNumber("--jobs", "J", "threads, 1 to 1024 (default: every core it may run on)",
+                    options.jobs, 1, 1024);
     set.Path("--out", "DIR", "where balance.json and balance.html go (default balance)",
              options.outDir, "a directory");
     DeclareSeedOption(set, options);

@@ -5,6 +5,7 @@
 #include "match/GameManager.h"
 #include "match/HudWidgets.h"
 #include "match/UIManager.h"
+#include "match/shop/ShopSalesPort.h"
 #include "match/shop/ShopWeapon.h"
 #include "platform/engine/DeviceLocal.h"
 #include "platform/engine/Engine.h"
@@ -138,9 +139,16 @@ bool ShopHandler::CanPurchase(int32_t price) {
     return CoinLedger::Spend(price, CoinReason::Shop);
 }
 
-void ShopHandler::Charge(int32_t price, const char* what) {
-    if (!CoinLedger::Spend(price, CoinReason::Shop))
+void ShopHandler::Charge(int32_t price, const char* what, std::string_view item) {
+    if (!CoinLedger::Spend(price, CoinReason::Shop)) {
         Log::Error("shop: {} was given, but its {} coins could not be taken", what, price);
+        return;
+    }
+    ReportSale(item, price);
+}
+
+void ShopHandler::ReportSale(std::string_view item, int32_t price) {
+    if (ShopSalesPort* sales = shopSalesPort.Find()) sales->OnShopSale(item, price);
 }
 
 void ShopHandler::RefreshHudCoins() {
@@ -154,7 +162,7 @@ void ShopHandler::PlayOkSound() {
 
 // --- Field items --------------------------------------------------------------------------
 
-void ShopHandler::BuyItem(int32_t price, Pickup pickup, const char* what) {
+void ShopHandler::BuyItem(int32_t price, Pickup pickup, const char* what, const char* item) {
     GameManager* m = GameManager::instance();
     if (m == nullptr || !PriceValid(price, what)) return;
     if (CoinsShort(price)) {
@@ -167,30 +175,32 @@ void ShopHandler::BuyItem(int32_t price, Pickup pickup, const char* what) {
         UpdateShopText(kCantBuyMore);
         return;
     }
-    Charge(price, what);
+    Charge(price, what, item);
     RefreshHudCoins();
     InitializeShopPanel();
     UpdateShopText(kPurchased);
 }
 
 void ShopHandler::BuyHungerItem() {
-    BuyItem(hungerItemPrice, &GameManager::PickupHungerItem, "a hunger item");
+    BuyItem(hungerItemPrice, &GameManager::PickupHungerItem, "a hunger item",
+            ShopSales::kHungerItem);
 }
 
 void ShopHandler::BuyThirstItem() {
-    BuyItem(thirstItemPrice, &GameManager::PickupThirstItem, "a thirst item");
+    BuyItem(thirstItemPrice, &GameManager::PickupThirstItem, "a thirst item",
+            ShopSales::kThirstItem);
 }
 
 void ShopHandler::BuyTrap() {
-    BuyItem(trapPrice, &GameManager::PickupTraps, "a trap");
+    BuyItem(trapPrice, &GameManager::PickupTraps, "a trap", ShopSales::kTrap);
 }
 
 void ShopHandler::BuyMeatBait() {
-    BuyItem(meatBaitPrice, &GameManager::PickupBait, "meat bait");
+    BuyItem(meatBaitPrice, &GameManager::PickupBait, "meat bait", ShopSales::kMeatBait);
 }
 
 void ShopHandler::BuyMedkit() {
-    BuyItem(medkitPrice, &GameManager::PickUpHealthKit, "a medical kit");
+    BuyItem(medkitPrice, &GameManager::PickUpHealthKit, "a medical kit", ShopSales::kMedkit);
 }
 
 void ShopHandler::BuyNightVisionGoggles() {
@@ -213,7 +223,7 @@ void ShopHandler::BuyNightVisionGoggles() {
         return;
     }
     if (!m->PickupGoggle()) return;  // no goggle button in this scene (logged)
-    Charge(nightVisionGogglesPrice, "the goggles");
+    Charge(nightVisionGogglesPrice, "the goggles", ShopSales::kGoggles);
     RefreshHudCoins();
     InitializeShopPanel();
     Constants::NightVisionGogglesPurchased(true);

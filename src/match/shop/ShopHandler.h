@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -126,15 +127,18 @@ class ShopHandler : public Component {
     static bool CoinsShort(int32_t price);
     // A price below 0 is a content error (logged); true when `price` may be charged.
     static bool PriceValid(int32_t price, const char* what);
-    // Takes `price` after the item operation accepted (the balance was checked before).
-    static void Charge(int32_t price, const char* what);
+    // Takes `price` after the item operation accepted (the balance was checked before) and
+    // reports the sale of `item` (a ShopSales name) to `shopSalesPort` when one is bound.
+    static void Charge(int32_t price, const char* what, std::string_view item);
+    // Reports a sale whose coins were taken (`shopSalesPort`, when bound).
+    static void ReportSale(std::string_view item, int32_t price);
     // The HUD's coin texts, when the HUD is there.
     static void RefreshHudCoins();
     static void PlayOkSound();
 
   private:
     using Pickup = bool (GameManager::*)();
-    void BuyItem(int32_t price, Pickup pickup, const char* what);
+    void BuyItem(int32_t price, Pickup pickup, const char* what, const char* item);
 };
 
 }  // namespace pinehunt

@@ -6,6 +6,7 @@
 #include "match/HudWidgets.h"
 #include "match/NetworkPlayer.h"
 #include "match/shop/ShopHandler.h"
+#include "match/shop/ShopSalesPort.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SaturatingMath.h"
 #include "platform/engine/ui/Button.h"
@@ -119,12 +120,15 @@ void ShopWeapon::BuyWeapon() {
         return;
     }
     // Nothing is charged for a weapon the player could not be given.
-    if (SlotWeapon() == nullptr) return;
+    const Weapon* weapon = SlotWeapon();
+    if (weapon == nullptr) return;
     if (!CanPurchase(weaponPrice)) {
         say(ShopHandler::kNotEnoughCoins);
         ShopHandler::RefreshHudCoins();
         return;
     }
+    ShopHandler::ReportSale(std::string(ShopSales::kWeapon) + weapon->gameObject().name(),
+                            weaponPrice);
     ShopHandler::PlayOkSound();
     UnlockWeapon();
     ShopHandler::RefreshHudCoins();
@@ -159,7 +163,7 @@ void ShopWeapon::BuyAmmo() {
     }
     ShopHandler::PlayOkSound();
     weapon->ammo = SaturatingAdd(weapon->ammo, ammoToAdd);
-    ShopHandler::Charge(ammoPrice, "ammunition");
+    ShopHandler::Charge(ammoPrice, "ammunition", ShopSales::kAmmo);
     weaponAmmo = weapon->ammo;
     ShowAmmo();
     if (WeaponSet* set = LocalWeapons()) set->UpdateAmmoDisplay();
