@@ -110,27 +110,44 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
         detailDue = kDetailInterval;
         UpdateDetail();
     }
+    using Stepping = NavAgent::Stepping;
     const int group = static_cast<int>(fixedSteps++ % kCoarseStepEvery);
-    const auto inGroup = [group](const NavAgent& a) {
-        return a.coarse_ && a.crowdIndex_ % kCoarseStepEvery == group;
-    };
+    bool allFull = true;
     bool anyCoarse = false;
-    for (const NavAgent* a : agents)
-        anyCoarse = anyCoarse || (a->coarse_ && a->isOnNavMesh());
-    if (!anyCoarse) {
+    for (NavAgent* a : agents) {
+        a->stepping_ = Stepping::Rests;
+        if (!a->isOnNavMesh()) continue;
+        // A coarse agent whose path is being searched by the crowd's path queue is stepped
+        // in full until it has it: the queue keeps a finished path only for two updates,
+        // and an agent resting through them would search again and again.
+        const bool searching =
+            crowd->getAgent(a->crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+        if (!a->coarse_ || searching) {
+            a->stepping_ = Stepping::Full;
+            continue;
+        }
+        allFull = false;
+        if (a->crowdIndex_ % kCoarseStepEvery == group) {
+            a->stepping_ = Stepping::Coarse;
+            anyCoarse = true;
+        }
+    }
+    if (allFull) {
         crowd->update(seconds, nullptr);
     } else {
-        UpdateOnly(seconds, [](const NavAgent& a) { return !a.coarse_; });
-        UpdateOnly(seconds * kCoarseStepEvery, inGroup);
+        UpdateOnly(seconds, [](const NavAgent& a) { return a.stepping_ == Stepping::Full; });
+        if (anyCoarse) {
+            UpdateOnly(seconds * kCoarseStepEvery,
+                       [](const NavAgent& a) { return a.stepping_ == Stepping::Coarse; });
+        }
     }
 
     // Objects follow the agents that moved; requests advance.
     for (size_t i = 0; i < agents.size(); ++i) {
         NavAgent& a = *agents[i];
-        if (!a.isOnNavMesh()) continue;
-        if (!a.coarse_) {
+        if (a.stepping_ == Stepping::Full) {
             Follow(a, seconds, world);
-        } else if (inGroup(a)) {
+        } else if (a.stepping_ == Stepping::Coarse) {
             Follow(a, seconds * kCoarseStepEvery, world);
         }
     }
