@@ -1,8 +1,9 @@
 // Frame cost of a creature population on the device that thinks for it: 20, 200 and 2,000
 // creatures (four monsters, the rest animals) on a 400 x 400 floor with scattered rocks,
-// four hunters walking circles among them. One iteration is one whole device frame
-// (creature thinking, the navigation crowd, the animators); the counter us_per_creature
-// is the frame time divided by the number of creatures.
+// four hunters walking circles among them, the crowd's detail centres on the hunters as in
+// a match. One iteration is one whole device frame (creature thinking, the navigation
+// crowd, the animators); the counter us_per_creature is the frame time divided by the
+// number of creatures.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/creature/CreatureAI.h"
 #include "platform/kits/creature/CreatureAnimation.h"
+#include "platform/kits/creature/CrowdDetail.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
 
@@ -67,6 +69,8 @@ void BM_CreatureFrame(benchmark::State& state) {
                 return *p;
         }
     };
+    // As in a match: the crowd steers in full only near the hunters.
+    device.world().Create("scenery").AddComponent<CrowdDetail>();
     for (int i = 0; i < 4; ++i) {
         GameObject& o = device.world().Create("hunter");
         auto& h = o.AddComponent<WalkingHunter>();

@@ -23,6 +23,28 @@ class RingQueue {
         slots_[(head_ + count_) % slots_.size()] = std::move(value);
         ++count_;
     }
+    // A new back element for a queue kept to at most `limit` (> 0) elements: while the
+    // queue holds fewer it is a fresh T at the back; once it holds `limit`, the oldest
+    // element becomes the newest, its slot and what it owns (a string's buffer) reused, so
+    // the caller overwrites it field by field and a full history allocates nothing.
+    T& PushRecycled(size_t limit) {
+        while (count_ > limit)
+            pop_front();
+        if (count_ < limit) {
+            push_back(T{});
+            return back();
+        }
+        if (count_ == slots_.size()) {
+            // Full storage: the front slot is also the next back slot.
+            T& reused = slots_[head_];
+            head_ = (head_ + 1) % slots_.size();
+            return reused;
+        }
+        T oldest = std::move(front());
+        pop_front();
+        push_back(std::move(oldest));
+        return back();
+    }
     // The front element is moved out of its slot, which keeps nothing of it that matters.
     void pop_front() {
         slots_[head_] = T{};
@@ -71,9 +93,15 @@ class RingQueue {
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, count_}; }
 
+    // Storage for at least `n` elements, so pushes up to that size allocate nothing.
+    void reserve(size_t n) {
+        if (n > slots_.size()) Resize(n);
+    }
+
   private:
-    void Grow() {
-        std::vector<T> larger(slots_.empty() ? 8 : slots_.size() * 2);
+    void Grow() { Resize(slots_.empty() ? 8 : slots_.size() * 2); }
+    void Resize(size_t n) {
+        std::vector<T> larger(n);
         for (size_t i = 0; i < count_; ++i)
             larger[i] = std::move((*this)[i]);
         slots_ = std::move(larger);

@@ -65,13 +65,15 @@ void NavWorld::Remove(NavAgent& agent) {
     agent.brakingSpeed_ = std::numeric_limits<float>::infinity();
 }
 
-void NavWorld::OnAfterUpdate() {
-    Step(Device::current().time().deltaTime);
+void NavWorld::OnFixedStep() {
+    ++impl_->dueSteps;
 }
 
-void NavWorld::Step(float seconds) {
+void NavWorld::OnAfterUpdate() {
     Impl& s = *impl_;
-    if (s.crowd == nullptr || !(seconds > 0)) return;
+    const int due = s.dueSteps;
+    s.dueSteps = 0;
+    if (s.crowd == nullptr) return;
 
     // 1. Agents someone else moved are re-placed where they now stand.
     for (size_t i = 0; i < s.agents.size(); ++i) {
@@ -84,31 +86,85 @@ void NavWorld::Step(float seconds) {
         if (s.Place(a, at, *this) && hadTarget) s.RequestTarget(a);
     }
 
-    // 2. Steer and move; the agents' level of detail is looked at a few times a second.
-    s.detailDue -= seconds;
-    if (s.detailDue <= 0) {
-        s.detailDue = kDetailInterval;
-        s.UpdateDetail();
-    }
-    s.crowd->update(seconds, nullptr);
+    // 2. The crowd's steps, one for each fixed step of the frame.
+    const float fixed = Device::current().time().fixedDeltaTime;
+    for (int i = 0; i < due; ++i)
+        s.FixedStep(fixed, *this);
+}
 
-    // 3. Objects follow their agents; requests advance.
-    for (size_t i = 0; i < s.agents.size(); ++i) {
-        NavAgent& a = *s.agents[i];
-        if (!a.isOnNavMesh()) continue;
-        const dtCrowdAgent* ag = s.crowd->getAgent(a.crowdIndex_);
-        Vector3 p = ToVec(ag->npos);
-        s.WriteObject(a, p, *this);
-        if (a.updateRotation_) {
-            const Vector3 flat(ag->vel[0], 0, ag->vel[2]);
-            if (Math::Magnitude(flat) > 0.05f) {
-                Transform& t = a.transform();
-                t.setRotation(Math::RotateTowards(t.rotation(), Math::LookRotation(flat),
-                                                  a.angularSpeed_ * seconds));
-            }
-        }
-        s.AdvanceRequest(a);
+template <typename Take>
+void NavWorld::Impl::UpdateOnly(float seconds, Take take) {
+    for (NavAgent* a : agents) {
+        if (a->isOnNavMesh() && !take(*a)) crowd->getEditableAgent(a->crowdIndex_)->active = false;
     }
+    crowd->update(seconds, nullptr);
+    for (NavAgent* a : agents) {
+        if (a->isOnNavMesh()) crowd->getEditableAgent(a->crowdIndex_)->active = true;
+    }
+}
+
+void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
+    // The agents' level of detail is looked at a few times a second.
+    detailDue -= seconds;
+    if (detailDue <= 0) {
+        detailDue = kDetailInterval;
+        UpdateDetail();
+    }
+    using Stepping = NavAgent::Stepping;
+    const int group = static_cast<int>(fixedSteps++ % kCoarseStepEvery);
+    bool allFull = true;
+    bool anyCoarse = false;
+    for (NavAgent* a : agents) {
+        a->stepping_ = Stepping::Rests;
+        if (!a->isOnNavMesh()) continue;
+        // A coarse agent whose path is being searched by the crowd's path queue is stepped
+        // in full until it has it: the queue keeps a finished path only for two updates,
+        // and an agent resting through them would search again and again.
+        const bool searching =
+            crowd->getAgent(a->crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+        if (!a->coarse_ || searching) {
+            a->stepping_ = Stepping::Full;
+            continue;
+        }
+        allFull = false;
+        if (a->crowdIndex_ % kCoarseStepEvery == group) {
+            a->stepping_ = Stepping::Coarse;
+            anyCoarse = true;
+        }
+    }
+    if (allFull) {
+        crowd->update(seconds, nullptr);
+    } else {
+        UpdateOnly(seconds, [](const NavAgent& a) { return a.stepping_ == Stepping::Full; });
+        if (anyCoarse) {
+            UpdateOnly(seconds * kCoarseStepEvery,
+                       [](const NavAgent& a) { return a.stepping_ == Stepping::Coarse; });
+        }
+    }
+
+    // Objects follow the agents that moved; requests advance.
+    for (size_t i = 0; i < agents.size(); ++i) {
+        NavAgent& a = *agents[i];
+        if (a.stepping_ == Stepping::Full) {
+            Follow(a, seconds, world);
+        } else if (a.stepping_ == Stepping::Coarse) {
+            Follow(a, seconds * kCoarseStepEvery, world);
+        }
+    }
+}
+
+void NavWorld::Impl::Follow(NavAgent& a, float seconds, NavWorld& world) {
+    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
+    WriteObject(a, ToVec(ag->npos), world);
+    if (a.updateRotation_) {
+        const Vector3 flat(ag->vel[0], 0, ag->vel[2]);
+        if (Math::Magnitude(flat) > 0.05f) {
+            Transform& t = a.transform();
+            t.setRotation(Math::RotateTowards(t.rotation(), Math::LookRotation(flat),
+                                              a.angularSpeed_ * seconds));
+        }
+    }
+    AdvanceRequest(a);
 }
 
 void NavWorld::Impl::UpdateDetail() {

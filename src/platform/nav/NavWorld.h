@@ -3,9 +3,15 @@
 // navmesh, and the path queries bots and creatures ask.
 //
 // OnAfterUpdate (after Update and the routines, before LateUpdate): every enabled NavAgent
-// whose object was moved by someone else is re-placed there; the crowd steers and moves
-// all agents by the frame's scaled time; each agent then moves its object (on the ground)
-// and, when it updates rotation, turns it toward where it walks.
+// whose object was moved by someone else is re-placed there; then the crowd takes one step
+// of fixedDeltaTime for every fixed step the device ran in this frame (OnFixedStep counts
+// them), so a creature walks the same way at any frame rate, and a frame without a fixed
+// step moves no agent.
+// In each step the agents steered in full move by one fixed step; the coarse agents (far
+// from every detail centre) are split in kCoarseStepEvery groups, and one group moves by
+// kCoarseStepEvery fixed steps at once, so each coarse agent moves as far as before but is
+// stepped a fraction as often. Each agent the step moved then moves its object (on the
+// ground) and, when it updates rotation, turns it toward where it walks.
 //
 // Without a navmesh (SetNavMesh not called yet) every agent is off the mesh and every path
 // query fails; setting the mesh places the enabled agents where their objects stand.
@@ -32,6 +38,8 @@ class NavWorld final : public DeviceService {
     // seconds of crowd time.
     static constexpr float kFullDetailRadius = 60.0f;
     static constexpr float kDetailInterval = 0.5f;
+    // A coarse agent is stepped at every kCoarseStepEvery-th fixed step of the crowd.
+    static constexpr int kCoarseStepEvery = 5;
 
     void SetNavMesh(std::shared_ptr<const NavMesh> mesh);
     const NavMesh* navMesh() const { return mesh_.get(); }
@@ -41,10 +49,9 @@ class NavWorld final : public DeviceService {
     using GroundHeight = std::function<std::optional<float>(float x, float z)>;
     void SetGroundHeight(GroundHeight ground) { ground_ = std::move(ground); }
 
+    void OnFixedStep() override;
     void OnAfterUpdate() override;
     int order() const override { return 100; }
-    // Moves the crowd by `seconds` (what OnAfterUpdate does with the frame's time).
-    void Step(float seconds);
 
     // The path an agent would walk from `from` to `to` (each mapped to the mesh within a
     // few units).

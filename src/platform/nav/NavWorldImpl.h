@@ -2,6 +2,7 @@
 // Inside the navigation library only: a device's crowd, its query and the steps that keep
 // agents and crowd entries in step.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/nav/NavDetour.h"
@@ -21,6 +22,10 @@ struct NavWorld::Impl {
     // points of full detail (storage kept between looks).
     float detailDue = 0;
     std::vector<Vector3> detailCentres;
+    // The device's fixed steps of this frame not yet taken by the crowd, and the steps the
+    // crowd has taken so far (which coarse group moves next).
+    int dueSteps = 0;
+    uint64_t fixedSteps = 0;
     // Storage for a corridor's corners when the remaining distance needs them all (kept, so
     // an agent asking every frame costs no allocation).
     mutable std::vector<float> cornerScratch;
@@ -44,6 +49,15 @@ struct NavWorld::Impl {
     dtCrowdAgentParams ParamsOf(const NavAgent& agent) const;
     // Marks each agent coarse when it is far from every detail centre (none: no agent is).
     void UpdateDetail();
+    // One fixed step: the full agents by `seconds`, one coarse group by
+    // kCoarseStepEvery x `seconds`; then the stepped agents' objects follow.
+    void FixedStep(float seconds, NavWorld& world);
+    // Updates the crowd with only the agents `take` picks active (the others sit out this
+    // update: the crowd neither moves them nor sees them as neighbours); every agent is
+    // active again when it returns, so no later addAgent can take a resting agent's slot.
+    template <typename Take>
+    void UpdateOnly(float seconds, Take take);
+    void Follow(NavAgent& agent, float seconds, NavWorld& world);
     float Remaining(const NavAgent& agent) const;
 };
 

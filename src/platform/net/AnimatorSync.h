@@ -6,7 +6,13 @@
 // or was fired through FireTrigger (which also catches one a transition consumed in the
 // same frame), is set on each copy that does not have it set already. States are
 // unreliable: under loss a trigger can be missed; values catch up with the next state.
+//
+// Stream form: a flag byte (1: values follow, 2: triggers follow); the values as a varint
+// count and one tagged value per parameter; the triggers as an array of names. The values
+// are sent when the animator changed since they were last sent, in the kResends writes
+// after that, and in every keyframe; triggers whenever there are any.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,8 @@ class AnimatorSync : public Component, public NetworkObserved {
     void OnDestroy() override;
     void OnSerializeNetworkView(NetStream& stream, const RpcInfo& info) override;
 
+    static constexpr int kResends = 2;
+
   private:
     void Write(NetStream& stream);
     void Read(NetStream& stream);
@@ -34,6 +42,10 @@ class AnimatorSync : public Component, public NetworkObserved {
     std::vector<std::string> pendingTriggers_;
     std::vector<std::string> sentTriggers_;      // storage for Write
     std::vector<std::string> receivedTriggers_;  // storage for Read
+    // On the controller: the animator's revision when the values were last sent, and how
+    // many more writes repeat them.
+    uint64_t sentRevision_ = ~uint64_t{0};
+    int valueResends_ = 0;
 };
 
 }  // namespace pinehunt

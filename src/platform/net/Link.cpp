@@ -1,6 +1,7 @@
 #include "platform/net/Link.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace pinehunt {
 
@@ -30,6 +31,8 @@ void LinkDirection::Send(const Bytes& packet, bool reliable, double now) {
         copy = std::move(spare_.back());
         spare_.pop_back();
     }
+    largestPacket_ = std::max(largestPacket_, std::bit_ceil(packet.size()));
+    if (copy.capacity() < largestPacket_) copy.reserve(largestPacket_);
     copy.assign(packet.begin(), packet.end());
     queue_.push_back(InFlight{due, std::move(copy)});
 }

@@ -56,6 +56,9 @@ class LinkDirection {
     Random random_;
     RingQueue<InFlight> queue_;
     std::vector<Bytes> spare_;  // emptied buffers, storage kept
+    // Every buffer is given room for the largest packet so far (rounded up to a power of
+    // two): whichever buffer the next packet gets, it rarely needs to grow.
+    size_t largestPacket_ = 0;
     double lastDue_ = 0;
     LinkStats stats_;
 };

@@ -7,6 +7,11 @@
 //
 // Sync components that want a compact form may write raw bytes; the reader is still
 // bounds-checked.
+//
+// Keyframes: the client marks the writes it sends whatever changed (every few steps, and
+// when a player joins). A component that leaves out a part that has not changed since it
+// last sent it must write that part in full in a keyframe, so a copy that lost a state or
+// joined late catches up.
 
 #include <cstdint>
 
@@ -16,11 +21,14 @@ namespace pinehunt {
 
 class NetStream {
   public:
-    explicit NetStream(Bytes& out) : writer_(&out), w_(out) {}
+    explicit NetStream(Bytes& out, bool keyframe = true)
+        : writer_(&out), keyframe_(keyframe), w_(out) {}
     explicit NetStream(ByteReader in) : reader_(in), w_(dummy_) {}
 
     bool isWriting() const { return writer_ != nullptr; }
     bool isReading() const { return writer_ == nullptr; }
+    // Writing a keyframe: every part in full.
+    bool isKeyframe() const { return keyframe_; }
 
     template <typename T>
     void SendNext(const T& value) {
@@ -38,6 +46,10 @@ class NetStream {
         if (writer_ != nullptr) w_.U8(v);
     }
     bool ReceiveRawU8(uint8_t& v) { return writer_ == nullptr && reader_.U8(v); }
+    void SendRawVarU32(uint32_t v) {
+        if (writer_ != nullptr) w_.VarU32(v);
+    }
+    bool ReceiveRawVarU32(uint32_t& v) { return writer_ == nullptr && reader_.VarU32(v); }
     bool ReceiveRaw(uint8_t* data, size_t size) {
         ByteReader part;
         if (writer_ != nullptr || !reader_.Sub(size, part)) return false;
@@ -52,6 +64,7 @@ class NetStream {
 
   private:
     Bytes* writer_ = nullptr;
+    bool keyframe_ = false;
     Bytes dummy_;
     ByteReader reader_;
     ByteWriter w_;

@@ -307,6 +307,10 @@ void NetworkClient::DeliverPending() {
         incomingOffset_ = static_cast<size_t>(r.position() - packet.data());
         uint8_t kind = 0;
         body.U8(kind);
+        if (kind != static_cast<uint8_t>(MsgKind::StreamEvent) &&
+            kind != static_cast<uint8_t>(MsgKind::Pong)) {
+            ++eventsReceived_;
+        }
         const uint64_t epoch = epoch_;
         if (!DeliverOne(static_cast<MsgKind>(kind), body)) {
             Log::Warning("Dropped a malformed message {} from the service ({})", kind,

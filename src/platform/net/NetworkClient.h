@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Device.h"
@@ -193,6 +194,11 @@ class NetworkClient : public DeviceService {
     // Totals over the current connection, both directions.
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const { return bytesReceived_; }
+    // Messages delivered from the service so far other than state streams and pongs (remote
+    // calls, creations, property changes, players joining or leaving), and messages sent to
+    // it other than pings: a frame in which neither moves had no network event here.
+    uint64_t eventsReceived() const { return eventsReceived_; }
+    uint64_t eventsSent() const { return eventsSent_; }
 
     // --- used by NetworkView ------------------------------------------------------------
     NetworkView* FindView(int32_t viewId) const;
@@ -247,6 +253,7 @@ class NetworkClient : public DeviceService {
     template <typename M>
     void Queue(const M& message) {
         wire::AppendMessage(reliableOut_, message);
+        if constexpr (!std::is_same_v<M, wire::Ping>) ++eventsSent_;
     }
     bool RequireState(const char* operation, bool ok) const;
     double localTime() const;
@@ -364,6 +371,8 @@ class NetworkClient : public DeviceService {
     double serverTimeBase_ = 0;
     double serverTimeHeardAt_ = 0;
     uint64_t bytesReceived_ = 0;
+    uint64_t eventsReceived_ = 0;
+    uint64_t eventsSent_ = 0;
     uint64_t bytesSentBefore_ = 0;
     int redirects_ = 0;  // followed for the request out
 };

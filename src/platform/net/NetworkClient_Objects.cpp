@@ -291,7 +291,7 @@ void NetworkClient::WriteStreams() {
         if (!view->hasObserved() || !view->IsMine()) continue;
         if (!view->gameObject().activeInHierarchy()) continue;
         info.view = view;
-        if (!view->WriteState(state, info)) continue;
+        if (!view->WriteState(state, info, keyframe)) continue;
         if (!keyframe && state == view->lastSentState) continue;
         view->lastSentState = state;
         w.VarU32(static_cast<uint32_t>(id - previousId));

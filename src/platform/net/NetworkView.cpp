@@ -135,9 +135,9 @@ void NetworkView::Dispatch(std::string_view name, const uint8_t* args, size_t si
     }
 }
 
-bool NetworkView::WriteState(Bytes& out, const RpcInfo& info) {
+bool NetworkView::WriteState(Bytes& out, const RpcInfo& info, bool keyframe) {
     out.clear();
-    NetStream stream(out);
+    NetStream stream(out, keyframe);
     bool any = false;
     for (const Observed& o : observed_) {
         Component* c = o.component.get();

@@ -121,8 +121,9 @@ class NetworkView : public Component {
     // Called by the client ---------------------------------------------------------------
     // Runs the handlers of `name` on the encoded argument block.
     void Dispatch(std::string_view name, const uint8_t* args, size_t size, const RpcInfo& info);
-    // Writes the observed components' state; false when there is nothing to write.
-    bool WriteState(Bytes& out, const RpcInfo& info);
+    // Writes the observed components' state; false when there is nothing to write. Outside
+    // a keyframe the components may leave out what has not changed (NetStream.h).
+    bool WriteState(Bytes& out, const RpcInfo& info, bool keyframe = true);
     void ReadState(ByteReader state, const RpcInfo& info);
     void SetupNetworked(int32_t viewId, int owner, int creator, const ValueArray& data,
                         const std::string& templateName);

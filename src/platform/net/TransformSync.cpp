@@ -80,31 +80,64 @@ void TransformSync::OnDestroy() {
     if (view_ != nullptr) view_->StopObserving(*this);
 }
 
+void TransformSync::Write(NetStream& stream) {
+    Transform& t = transform();
+    const bool keyframe = stream.isKeyframe();
+    uint8_t flags = 0;
+    int16_t quantised[3] = {0, 0, 0};
+    Vector3 p{0};
+    if (syncPosition) {
+        p = t.position();
+        const bool fits = std::fabs(p.x) < kQuantRange && std::fabs(p.y) < kQuantRange &&
+                          std::fabs(p.z) < kQuantRange;
+        bool changed = !sentPosition_;
+        if (fits) {
+            for (int i = 0; i < 3; ++i) {
+                quantised[i] = static_cast<int16_t>(std::lround(p[i] / kPositionUnit));
+                changed = changed || quantised[i] != sentQuantised_[i];
+            }
+        } else {
+            changed = changed || p != sentFull_;
+        }
+        if (changed) {
+            sentPosition_ = true;
+            std::copy(quantised, quantised + 3, sentQuantised_);
+            sentFull_ = fits ? Vector3(0) : p;
+            positionResends_ = kResends + 1;
+        }
+        if (keyframe || positionResends_ > 0) flags |= fits ? kQuantisedPosition : kFullPosition;
+        if (positionResends_ > 0) --positionResends_;
+    }
+    Quaternion q{1, 0, 0, 0};
+    if (syncRotation) {
+        q = t.rotation();
+        if (!sentRotation_ || Math::Angle(q, sentRotationValue_) > kRotationTolerance) {
+            sentRotation_ = true;
+            sentRotationValue_ = q;
+            rotationResends_ = kResends + 1;
+        }
+        if (keyframe || rotationResends_ > 0) flags |= kRotation;
+        if (rotationResends_ > 0) --rotationResends_;
+    }
+    stream.SendRawU8(flags);
+    if ((flags & kQuantisedPosition) != 0) {
+        for (int i = 0; i < 3; ++i)
+            PutU16(stream, static_cast<uint16_t>(quantised[i]));
+    } else if ((flags & kFullPosition) != 0) {
+        stream.SendNext(p);
+    }
+    if ((flags & kRotation) != 0) {
+        // The rotation sent is the one the copies keep until it turns past the tolerance.
+        const uint32_t r = PackRotation(sentRotationValue_);
+        PutU16(stream, static_cast<uint16_t>(r));
+        PutU16(stream, static_cast<uint16_t>(r >> 16));
+    }
+}
+
 void TransformSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*info*/) {
     Transform& t = transform();
     if (stream.isWriting()) {
-        const Vector3 p = t.position();
-        uint8_t flags = 0;
-        if (syncPosition) {
-            const bool fits = std::fabs(p.x) < kQuantRange && std::fabs(p.y) < kQuantRange &&
-                              std::fabs(p.z) < kQuantRange;
-            flags |= fits ? kQuantisedPosition : kFullPosition;
-        }
-        if (syncRotation) flags |= kRotation;
-        stream.SendRawU8(flags);
-        if ((flags & kQuantisedPosition) != 0) {
-            for (int i = 0; i < 3; ++i) {
-                PutU16(stream, static_cast<uint16_t>(
-                                   static_cast<int16_t>(std::lround(p[i] / kPositionUnit))));
-            }
-        } else if ((flags & kFullPosition) != 0) {
-            stream.SendNext(p);
-        }
-        if ((flags & kRotation) != 0) {
-            const uint32_t r = PackRotation(t.rotation());
-            PutU16(stream, static_cast<uint16_t>(r));
-            PutU16(stream, static_cast<uint16_t>(r >> 16));
-        }
+        Write(stream);
         return;
     }
     uint8_t flags;

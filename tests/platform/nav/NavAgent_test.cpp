@@ -74,7 +74,7 @@ TEST_F(NavAgentTest, CrossesAroundTheWallStopsWithinStoppingDistanceAndReportsIt
     ASSERT_TRUE(agent.SetDestination(goal));
     EXPECT_TRUE(agent.pathPending());
 
-    device.Frame();
+    device.Frame(device->time().fixedDeltaTime);  // the crowd's next step finds the path
     ASSERT_TRUE(agent.hasPath());
     EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
     const float first = agent.remainingDistance();

@@ -103,5 +103,59 @@ TEST_F(NavDetailTest, AProviderThatGoesAwayLeavesEveryAgentSteeredInFull) {
     EXPECT_TRUE(far->steeredInFull());
 }
 
+TEST_F(NavDetailTest, ACoarseAgentMovesEveryFewStepsAndAsFarAsAFullOne) {
+    Bind();
+    // Two agents walking the same way, one by the watcher and one far from it.
+    watchers->points = {{5, 0, 0}};
+    Look();
+    ASSERT_TRUE(near->steeredInFull());
+    ASSERT_FALSE(far->steeredInFull());
+    near->SetDestination({40, 0, 0});
+    far->SetDestination({-55, 0, 0});
+    const float fixed = device->time().fixedDeltaTime;
+    int farMoves = 0;
+    int nearMoves = 0;
+    constexpr int kFrames = 120;
+    for (int i = 0; i < kFrames; ++i) {
+        const Vector3 nearBefore = near->transform().position();
+        const Vector3 farBefore = far->transform().position();
+        device.Frame(fixed);  // one crowd step a frame
+        nearMoves += near->transform().position() != nearBefore ? 1 : 0;
+        farMoves += far->transform().position() != farBefore ? 1 : 0;
+    }
+    EXPECT_EQ(nearMoves, kFrames);
+    EXPECT_NEAR(farMoves, kFrames / NavWorld::kCoarseStepEvery, 1);
+    // Both started at rest at the same top speed: the coarse one walked about as far.
+    const float nearWay = near->transform().position().x - 5;
+    const float farWay = far->transform().position().x + 90;
+    EXPECT_GT(nearWay, 5.0f);
+    EXPECT_NEAR(farWay, nearWay, 0.15f * nearWay);
+}
+
+// The crowd moves in fixed steps: a phone at 30 frames a second walks its agents exactly
+// where one at 60 does, and one at 45 (whose frames do not divide a step) lags by less
+// than a step.
+TEST(NavFixedStep, AgentsWalkTheSameWayAtAnyFrameRate) {
+    const std::shared_ptr<const NavMesh> mesh = Strip();
+    auto walk = [&](float frame, int frames) {
+        TestDevice device;
+        device->Service<NavWorld>().SetNavMesh(mesh);
+        GameObject& o = device.world().Create("agent");
+        o.transform().setPosition({-50, 0, 0});
+        NavAgent& agent = o.AddComponent<NavAgent>();
+        device.Frame(device->time().fixedDeltaTime);  // one step, then the walk
+        agent.SetDestination({50, 0, 0});
+        for (int i = 0; i < frames; ++i)
+            device.Frame(frame);
+        return agent.transform().position();
+    };
+    const Vector3 at60 = walk(1.0f / 60, 120);  // two seconds
+    const Vector3 at30 = walk(1.0f / 30, 60);
+    EXPECT_EQ(at60, at30);
+    const Vector3 at45 = walk(1.0f / 45, 90);
+    EXPECT_NEAR(at45.x, at60.x, 3.5f * 0.02f + 1e-3f);
+    EXPECT_GT(at60.x, -45.0f);
+}
+
 }  // namespace
 }  // namespace pinehunt::testing

@@ -93,12 +93,23 @@ AnimatorParameter* Animator::Find(std::string_view name, AnimatorParameterType t
     return const_cast<AnimatorParameter*>(std::as_const(*this).Find(name, type, use));
 }
 
+std::string_view Animator::HistoryName(std::string_view name) {
+    for (const auto& known : historyNames_) {
+        if (*known == name) return *known;
+    }
+    historyNames_.push_back(std::make_unique<const std::string>(name));
+    return *historyNames_.back();
+}
+
 void Animator::Note(AnimatorChange::Kind kind, std::string_view name, float value) {
     if (historyLimit == 0) return;
     const int frame = gameObject().world().device().time().frameCount;
-    history_.push_back(AnimatorChange{kind, std::string(name), value, frame});
-    while (history_.size() > historyLimit)
-        history_.pop_front();
+    history_.reserve(std::min<size_t>(historyLimit, 1024));
+    AnimatorChange& change = history_.PushRecycled(historyLimit);
+    change.kind = kind;
+    change.name = HistoryName(name);
+    change.value = value;
+    change.frame = frame;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {

@@ -50,8 +50,10 @@ struct AnimatorChange {
         Transition
     };
     Kind kind;
-    std::string name;  // parameter, or state for Play and Transition
-    float value;       // the new value (1 / 0 for bools and triggers); normalized time for Play
+    // Parameter, or state for Play and Transition; the text is kept by the animator (one
+    // copy of each name it ever recorded), valid while the animator lives.
+    std::string_view name;
+    float value;  // the new value (1 / 0 for bools and triggers); normalized time for Play
     int frame;
 };
 
@@ -109,7 +111,9 @@ class Animator : public Component {
     float lookAtWeight() const { return lookAtWeight_; }
     Vector3 lookAtPosition() const { return lookAtPosition_; }
 
-    // The most recent changes, oldest first (at most historyLimit are kept).
+    // The most recent changes, oldest first (at most historyLimit are kept). The storage for
+    // historyLimit changes is taken at the first change, so recording allocates nothing after
+    // (save the first record of a name).
     const RingQueue<AnimatorChange>& history() const { return history_; }
     void ClearHistory() { history_.clear(); }
     size_t historyLimit = 256;
@@ -131,6 +135,7 @@ class Animator : public Component {
     bool ConditionHolds(const AnimatorCondition& c) const;
     bool TryTransition(const AnimatorTransition& t);
     void Note(AnimatorChange::Kind kind, std::string_view name, float value);
+    std::string_view HistoryName(std::string_view name);
     void Changed() { ++revision_; }
 
     struct IKGoal {
@@ -146,6 +151,7 @@ class Animator : public Component {
     float stateTime_ = 0;  // seconds in the current state
     uint64_t revision_ = 0;
     RingQueue<AnimatorChange> history_;
+    std::vector<std::unique_ptr<const std::string>> historyNames_;  // the names history_ shows
     std::array<IKGoal, 4> ik_{};
     float lookAtWeight_ = 0;
     Vector3 lookAtPosition_{0, 0, 0};

@@ -4,11 +4,13 @@
 
 namespace pinehunt {
 
-void AudioHistory::Add(AudioRecord record) {
+void AudioHistory::Add(const AudioRecord& record) {
     if (total_ < std::numeric_limits<int64_t>::max()) ++total_;
-    records_.push_back(std::move(record));
-    while (records_.size() > limit_)
-        records_.pop_front();
+    if (limit_ == 0) {
+        records_.clear();
+        return;
+    }
+    records_.PushRecycled(limit_) = record;
 }
 
 int AudioHistory::Count(AudioAction action, const std::string& clip) const {

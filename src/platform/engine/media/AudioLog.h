@@ -31,7 +31,8 @@ struct AudioRecord {
 class AudioHistory {
   public:
     explicit AudioHistory(size_t limit = 64) : limit_(limit) {}
-    void Add(AudioRecord record);
+    // Copies the record into the slot of the oldest one once the history is full.
+    void Add(const AudioRecord& record);
     const RingQueue<AudioRecord>& records() const { return records_; }
     int64_t total() const { return total_; }
     // Records of `action` (and of `clip` when given) among those kept.

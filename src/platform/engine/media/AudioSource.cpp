@@ -56,21 +56,23 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::Record(AudioAction action, const std::string& clipName, float volumeScale) {
     const Clock& clock = gameObject().world().device().time();
-    AudioRecord r{action,
-                  clipName,
-                  gameObject().name(),
-                  volume_ * volumeScale,
-                  pitch,
-                  spatialBlend_,
-                  action == AudioAction::PlayOneShot ? false : loop,
-                  mute,
-                  transform().position(),
-                  clock.unscaledTime,
-                  clock.frameCount};
+    // Built in a record the source keeps: its strings keep their buffers between sounds.
+    AudioRecord& r = recordScratch_;
+    r.action = action;
+    r.clip.assign(clipName);
+    r.source.assign(gameObject().name());
+    r.volume = volume_ * volumeScale;
+    r.pitch = pitch;
+    r.spatialBlend = spatialBlend_;
+    r.loop = action == AudioAction::PlayOneShot ? false : loop;
+    r.mute = mute;
+    r.position = transform().position();
+    r.time = clock.unscaledTime;
+    r.frame = clock.frameCount;
     if (action == AudioAction::Play || action == AudioAction::PlayOneShot) {
         gameObject().world().device().Service<AudioLog>().history.Add(r);
     }
-    history_.Add(std::move(r));
+    history_.Add(r);
 }
 
 void AudioSource::Play() {

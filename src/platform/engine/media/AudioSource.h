@@ -72,6 +72,7 @@ class AudioSource : public Component {
     void Record(AudioAction action, const std::string& clipName, float volumeScale);
 
     AudioHistory history_;
+    AudioRecord recordScratch_{};
     float volume_ = 1;
     float spatialBlend_ = 0;
     bool playing_ = false;

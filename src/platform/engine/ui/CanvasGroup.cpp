@@ -14,8 +14,10 @@ template <typename Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // The components read where they are: a list of them would allocate at every touch.
+        for (const auto& component : t->gameObject().components()) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(component.get());
+            if (g == nullptr || !g->enabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->ignoreParentGroups;
         }

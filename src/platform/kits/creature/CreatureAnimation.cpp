@@ -28,6 +28,7 @@ std::shared_ptr<const AnimatorController> CreatureAnimation::Controller() {
 
 void CreatureAnimation::Bind(Animator* animator) {
     animator_ = animator;
+    known_ = ~uint64_t{0};
     hasSpeed_ = animator != nullptr && animator->HasParameter(CreatureAnimatorParameters::Speed,
                                                               AnimatorParameterType::Float);
     hasCombat_ =
@@ -51,20 +52,32 @@ void CreatureAnimation::SetInteger(std::string_view name, int value) {
     if (Animator* a = animator_.get()) a->SetInteger(name, value);
 }
 
+void CreatureAnimation::Refresh(Animator& a) {
+    if (a.revision() == known_) return;
+    if (hasSpeed_) speed_ = a.GetFloat(CreatureAnimatorParameters::Speed);
+    if (hasCombat_) combat_ = a.GetBool(CreatureAnimatorParameters::CombatStateActive);
+    known_ = a.revision();
+}
+
 void CreatureAnimation::SetSpeed(float speed) {
     if (!hasSpeed_) return;
     Animator* a = animator_.get();
-    if (a != nullptr &&
-        std::fabs(a->GetFloat(CreatureAnimatorParameters::Speed) - speed) >= 0.05f) {
+    if (a == nullptr) return;
+    Refresh(*a);
+    if (std::fabs(speed_ - speed) >= 0.05f) {
         a->SetFloat(CreatureAnimatorParameters::Speed, speed);
+        Refresh(*a);
     }
 }
 
 void CreatureAnimation::SetCombatActive(bool active) {
     if (!hasCombat_) return;
     Animator* a = animator_.get();
-    if (a != nullptr && a->GetBool(CreatureAnimatorParameters::CombatStateActive) != active) {
+    if (a == nullptr) return;
+    Refresh(*a);
+    if (combat_ != active) {
         a->SetBool(CreatureAnimatorParameters::CombatStateActive, active);
+        Refresh(*a);
     }
 }
 

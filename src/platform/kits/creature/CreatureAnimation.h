@@ -9,6 +9,7 @@
 //   combat target), trigger "Bait Animation".
 // A creature without an Animator animates nothing and otherwise behaves the same.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -53,9 +54,17 @@ class CreatureAnimation {
     void SetCombatActive(bool active);
 
   private:
+    // The optional values as this creature last read or wrote them, good while the
+    // animator's revision is still `known_` (any change of any value moves it on): a
+    // creature asks every frame, and a look-up by name is the cost of the question.
+    void Refresh(Animator& a);
+
     Ref<Animator> animator_;
     bool hasSpeed_ = false;
     bool hasCombat_ = false;
+    uint64_t known_ = ~uint64_t{0};
+    float speed_ = 0;
+    bool combat_ = false;
 };
 
 }  // namespace pinehunt
