@@ -69,13 +69,18 @@ void BM_CrowdStep(benchmark::State& state) {
     };
     for (NavAgent* a : agents)
         retarget(*a);
-    for (int i = 0; i < 60; ++i)
-        nav.Step(1.0f / 60.0f);  // paths found, everyone walking
+    // One crowd step is one fixed step of the device, as in a match.
+    auto step = [&nav] {
+        nav.OnFixedStep();
+        nav.OnAfterUpdate();
+    };
+    for (int i = 0; i < 50; ++i)
+        step();  // paths found, everyone walking
 
     int frame = 0;
     for (auto _ : state) {
-        nav.Step(1.0f / 60.0f);
-        if (++frame % 60 == 0) {
+        step();
+        if (++frame % 50 == 0) {
             state.PauseTiming();
             for (NavAgent* a : agents) {
                 if (!a->hasPath() || a->remainingDistance() < 1.0f) retarget(*a);
