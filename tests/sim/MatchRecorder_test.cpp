@@ -44,7 +44,7 @@ SimulationOptions SeededMatch(MatchSimulation*& sim) {
     SimulationOptions options;
     options.players = 4;
     options.minutes = 4;
-    options.seed = 11;  // a match with pickups, a quest, merchant sales and the room closing
+    options.seed = 15;  // a match with pickups, a quest, merchant sales and the room closing
     options.onProgress = [&sim, struck = false](double played) mutable {
         if (struck || played < 0.25 || sim == nullptr) return;
         DeviceScope scope(sim->device(kStruckPhone));
@@ -273,8 +273,8 @@ MatchRecording SmallRecording() {
 
 TEST(ReplayPage, EmbedsTheRecordingAndTheMapAndFetchesNothing) {
     const MatchRecording recording = SmallRecording();
-    const std::string page = ReplayPageHtml(recording, ForestMap::Shared(), "seed <11>");
-    EXPECT_NE(page.find("<title>seed &lt;11&gt;</title>"), std::string::npos);
+    const std::string page = ReplayPageHtml(recording, ForestMap::Shared(), "seed <15>");
+    EXPECT_NE(page.find("<title>seed &lt;15&gt;</title>"), std::string::npos);
     EXPECT_EQ(page.find("http"), std::string::npos) << "no address: the page is self-contained";
     EXPECT_EQ(page.find(" src="), std::string::npos);
     EXPECT_EQ(page.find("@REPLAY@"), std::string::npos);
