@@ -1,7 +1,8 @@
 #pragma once
 // A named object in a device's world: tag, layer, active flag, transform and components.
 // Objects are created through World::Create (or GameObject::Create on the current device)
-// and destroyed with World::Destroy at the end of the frame.
+// and destroyed with World::Destroy at the end of the frame. Used from its device's main
+// loop only (a component lookup fills a cache of the object's).
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,8 @@
 // Position, rotation and scale of a game object relative to its parent. World values are
 // computed from the chain of parents when first read after a change and kept until the
 // next change of this transform or of one above it (which marks the subtree below stale),
-// so they are never stale and a read of an unchanged pose costs no arithmetic.
+// so they are never stale and a read of an unchanged pose costs no arithmetic. Reads fill
+// that cache: a transform is used from its device's main loop only, as every object is.
 
 #include <algorithm>
 #include <cstdint>
