@@ -9,7 +9,10 @@ namespace pinehunt {
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // A component's destructor that looks up a sibling finds only the ones still there.
+    ForgetLookups();
+}
 
 GameObject& GameObject::Create(std::string name) {
     return CurrentWorld().Create(std::move(name));
@@ -47,6 +50,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned hookMask)
     Component& c = *component;
     c.gameObject_ = this;
     c.hookMask_ = hookMask;
+    ForgetLookups();
     components_.push_back(std::move(component));
     if (world_->building()) {
         world_->pendingWake_.push_back(&c);

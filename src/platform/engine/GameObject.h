@@ -1,8 +1,11 @@
 #pragma once
 // A named object in a device's world: tag, layer, active flag, transform and components.
 // Objects are created through World::Create (or GameObject::Create on the current device)
-// and destroyed with World::Destroy at the end of the frame.
+// and destroyed with World::Destroy at the end of the frame. Used from its device's main
+// loop only (a component lookup fills a cache of the object's).
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,12 +56,21 @@ class GameObject : public Object {
         return ref;
     }
 
+    // The first component (in the order added) that is a T, or null. The answer, a null one
+    // too, is remembered per type until the object's component list changes, so a lookup on
+    // a hot path costs a few pointer comparisons instead of a dynamic_cast per component.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        const void* key = &LookupKey<T>::tag;
+        for (const Lookup& l : lookups_) {
+            if (l.key == key) return static_cast<T*>(const_cast<void*>(l.found));
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+        }
+        Remember(key, found);
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -111,6 +123,24 @@ class GameObject : public Object {
         }
     }
     void Attach(std::unique_ptr<Component> component, unsigned hookMask);
+    // A component type's key: the address of a constant of its own, one per program.
+    template <typename T>
+    struct LookupKey {
+        static constexpr char tag = 0;
+    };
+    struct Lookup {
+        const void* key = nullptr;
+        const void* found = nullptr;  // a T* of the key's type, or null
+    };
+    void Remember(const void* key, const void* found) const {
+        lookups_[nextLookup_] = {key, found};
+        nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % kLookupSlots);
+    }
+    // Called before and after every change of components_.
+    void ForgetLookups() {
+        lookups_.fill({});
+        nextLookup_ = 0;
+    }
     void OnParentChanged(bool wasActiveInHierarchy);
     void ActivationChanged(bool nowActive);
 
@@ -124,6 +154,9 @@ class GameObject : public Object {
     size_t worldIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    static constexpr size_t kLookupSlots = 8;
+    mutable std::array<Lookup, kLookupSlots> lookups_{};
+    mutable uint8_t nextLookup_ = 0;
 };
 
 template <typename T>

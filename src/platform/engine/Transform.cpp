@@ -11,21 +11,29 @@ namespace pinehunt {
 
 void Transform::Touch() {
     version_ = owner_->world().NextTransformStamp();
+    MarkPoseStale();
 }
 
-Vector3 Transform::position() const {
-    if (parent_ == nullptr) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+void Transform::MarkPoseStale() {
+    if (poseStale_) return;
+    poseStale_ = true;
+    for (Transform* child : children_)
+        child->MarkPoseStale();
 }
 
-Quaternion Transform::rotation() const {
-    if (parent_ == nullptr) return localRotation_;
-    return parent_->rotation() * localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    if (parent_ == nullptr) return localScale_;
-    return parent_->lossyScale() * localScale_;
+// The same arithmetic, in the same order, as composing the parent's world pose with the
+// local values at each read, so a kept pose equals a recomputed one bit for bit.
+void Transform::RefreshPose() const {
+    if (parent_ == nullptr) {
+        pose_ = {localPosition_, localRotation_, localScale_, version_};
+    } else {
+        const Pose& up = parent_->pose();
+        pose_.position = up.position + up.rotation * (localPosition_ * up.scale);
+        pose_.rotation = up.rotation * localRotation_;
+        pose_.scale = up.scale * localScale_;
+        pose_.version = std::max(up.version, version_);
+    }
+    poseStale_ = false;
 }
 
 void Transform::setPosition(Vector3 worldPosition) {
@@ -39,12 +47,14 @@ void Transform::setRotation(Quaternion worldRotation) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * (local * lossyScale());
+    const Pose& p = pose();
+    return p.position + p.rotation * (local * p.scale);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 scale = lossyScale();
-    Vector3 local = glm::inverse(rotation()) * (world - position());
+    const Pose& p = pose();
+    const Vector3 scale = p.scale;
+    Vector3 local = glm::inverse(p.rotation) * (world - p.position);
     for (int i = 0; i < 3; ++i)
         local[i] = scale[i] != 0.0f ? local[i] / scale[i] : 0.0f;
     return local;

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent. World values are
-// computed from the chain of parents on every read, so they are never stale.
+// computed from the chain of parents when first read after a change and kept until the
+// next change of this transform or of one above it (which marks the subtree below stale),
+// so they are never stale and a read of an unchanged pose costs no arithmetic. Reads fill
+// that cache: a transform is used from its device's main loop only, as every object is.
 
 #include <algorithm>
 #include <cstdint>
@@ -39,9 +42,9 @@ class Transform {
     Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Math::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    Vector3 position() const { return pose().position; }
+    Quaternion rotation() const { return pose().rotation; }
+    Vector3 lossyScale() const { return pose().scale; }
     void setPosition(Vector3 worldPosition);
     void setRotation(Quaternion worldRotation);
     Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
@@ -71,12 +74,8 @@ class Transform {
     // local values or parent, or of any transform above it. Every change takes a new stamp
     // from the world, and this is the newest stamp on the way to the root, so equal
     // readings mean the same world pose and a follower (a collider) can skip its update.
-    uint64_t worldVersion() const {
-        uint64_t v = 0;
-        for (const Transform* t = this; t != nullptr; t = t->parent_)
-            v = std::max(v, t->version_);
-        return v;
-    }
+    // Kept with the world pose (a change anywhere above marks both stale).
+    uint64_t worldVersion() const { return pose().version; }
 
     Transform* parent() const { return parent_; }
     Transform& root();
@@ -106,6 +105,23 @@ class Transform {
     Vector3 localScale_{1};
     void Touch();           // a new stamp for a change of the local values or the parent
     uint64_t version_ = 0;  // the stamp of the last such change
+
+    struct Pose {
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1};
+        uint64_t version = 0;  // the newest stamp on the way to the root
+    };
+    const Pose& pose() const {
+        if (poseStale_) RefreshPose();
+        return pose_;
+    }
+    void RefreshPose() const;
+    // Marks this pose and every one below it stale. A stale pose has only stale poses
+    // below it (a read refreshes the chain above it first), so the walk stops there.
+    void MarkPoseStale();
+    mutable Pose pose_;
+    mutable bool poseStale_ = true;
 };
 
 }  // namespace pinehunt

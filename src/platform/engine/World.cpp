@@ -274,6 +274,7 @@ void World::TearDownObject(GameObject& object) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
         object.transform_.parent_ = nullptr;
+        object.transform_.MarkPoseStale();
     }
     // Children first, so no object outlives a parent it points to.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -312,9 +313,12 @@ void World::ProcessDestroys() {
                 continue;  // goes with its object
             TearDownComponent(*c);
             FreeComponent(*c);
-            auto& list = c->gameObject_->components_;
+            GameObject& owner = *c->gameObject_;
+            auto& list = owner.components_;
+            owner.ForgetLookups();
             list.erase(std::find_if(list.begin(), list.end(),
                                     [&](const auto& p) { return p.get() == c; }));
+            owner.ForgetLookups();
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(destroyQueue_);

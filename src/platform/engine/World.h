@@ -54,8 +54,11 @@ class World {
         for (const auto& o : objects_) {
             if (!o || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy()))
                 continue;
-            for (T* t : o->GetComponents<T>())
-                out.push_back(t);
+            // The remembered lookup turns most objects away without a dynamic_cast.
+            if (o->GetComponent<T>() == nullptr) continue;
+            for (const auto& c : o->components_) {
+                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
         }
         return out;
     }

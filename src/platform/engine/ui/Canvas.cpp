@@ -18,7 +18,9 @@ Canvas* Canvas::Enclosing(const GameObject& object) {
 
 bool Canvas::IsShown(const GameObject& object) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        // Components read in place: this runs for every touch and every drawn widget.
+        // Components read in place: this runs for every touch and every drawn widget. Most
+        // objects have no canvas, which the remembered lookup tells without a dynamic_cast.
+        if (t->gameObject().GetComponent<Canvas>() == nullptr) continue;
         for (const auto& component : t->gameObject().components()) {
             const auto* c = dynamic_cast<const Canvas*>(component.get());
             if (c != nullptr && !c->enabled()) return false;

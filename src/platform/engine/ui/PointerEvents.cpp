@@ -12,6 +12,8 @@ namespace {
 
 template <typename Handler>
 bool HasHandler(const GameObject& object) {
+    // The remembered lookup turns away an object without one before any dynamic_cast.
+    if (object.GetComponent<Handler>() == nullptr) return false;
     for (const auto& c : object.components()) {
         if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) return true;
     }
@@ -46,6 +48,7 @@ class HandlerList {
 
 template <typename Handler>
 void CollectHandlers(const GameObject& object, HandlerList& out) {
+    if (object.GetComponent<Handler>() == nullptr) return;
     for (const auto& c : object.components()) {
         if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) out.Add(c.get());
     }
