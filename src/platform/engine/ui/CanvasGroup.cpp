@@ -13,8 +13,7 @@ namespace {
 template <typename Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        // The remembered lookup passes by an object without a group (most) without
-        // listing its groups into a new vector.
+        // The remembered lookup passes by an object without a group (most) at once.
         if (t->gameObject().GetComponent<CanvasGroup>() == nullptr) continue;
         bool stop = false;
         // The components read where they are: a list of them would allocate at every touch.
