@@ -12,6 +12,7 @@
 #include "platform/kits/player/WeaponSet.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcSender.h"
 #include "profile/Constants.h"
 
 namespace pinehunt {
@@ -173,7 +174,16 @@ void WeaponPickup::_SetCamo() {
               bulletLeft);
 }
 
-void WeaponPickup::RPC_SetCamo(int camoNumber, int _ammo, int _bulletLeft) {
+void WeaponPickup::RPC_SetCamo(int camoNumber, int _ammo, int _bulletLeft, const RpcInfo& info) {
+    // Only the master may say what a drop holds: from anyone else a pickup could be turned
+    // into a full magazine for whoever takes it. A master that left takes its buffered
+    // calls with it (the room cleans up), so a late joiner's replay comes from the master.
+    const NetPlayer* master = NetworkClient::Current().masterClient();
+    if (master == nullptr || !RpcSender::Is(info, master->ref())) {
+        Log::Warning("RPC_SetCamo on '{}' from player {}, who is not the master: refused",
+                     gameObject().name(), info.sender.actorNumber);
+        return;
+    }
     myCamoIndex = camoNumber;
     ammo = std::max(_ammo, 0);
     bulletLeft = std::max(_bulletLeft, 0);

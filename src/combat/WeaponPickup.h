@@ -38,6 +38,7 @@
 namespace pinehunt {
 
 class NetworkView;
+struct RpcInfo;
 class Weapon;
 class WeaponSet;
 
@@ -73,8 +74,9 @@ class WeaponPickup : public Component, public WeaponDropReceiver, public UsableO
     // Master client, right after creating a drop (WeaponDropReceiver).
     void SetCamo(int CamoNumber, int _ammo, int _bulletLeft) override;
     void _SetCamo();
-    // Remote call "RPC_SetCamo" (master to all, buffered).
-    void RPC_SetCamo(int camoNumber, int _ammo, int _bulletLeft);
+    // Remote call "RPC_SetCamo" (master to all, buffered); taken only from the master
+    // client, refused (logged) from anyone else.
+    void RPC_SetCamo(int camoNumber, int _ammo, int _bulletLeft, const RpcInfo& info);
 
     // Taken on this device with removeOnUse: the master's removal is on its way.
     bool spent() const { return spent_; }

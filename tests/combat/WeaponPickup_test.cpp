@@ -163,6 +163,34 @@ TEST_F(WeaponPickups, InTheOnlineTutorialHuntTakingAWeaponIsStepEleven) {
     world.On(1, [&](NetworkClient&) { gameplayTutorialPort.Unbind(tutorial); });
 }
 
+// A drop's camouflage and ammunition come from the master alone: a phone that sends them
+// itself changes nothing anywhere, late joiners included, and every phone says who tried.
+TEST_F(WeaponPickups, ACamouflageCallFromAPhoneThatIsNotTheMasterIsRefusedEverywhere) {
+    const std::string rifle = world.DropWeapon(kRifle, world.Spot(), 3, 60, 20);
+    world.On(1, [&](NetworkClient&) {
+        world.Find<WeaponPickup>(1, rifle)->myPV->RPC("RPC_SetCamo", RpcTarget::AllBuffered,
+                                                      RpcBuffering::State, 5, 9999, 9999);
+    });
+    world.Advance(1.0);
+    world.AddDevice();
+    world.JoinAndPlay(2);
+    world.Advance(0.5);
+    for (size_t i = 0; i < world.size(); ++i) {
+        const WeaponPickup* seen = world.Find<WeaponPickup>(i, rifle);
+        ASSERT_NE(seen, nullptr) << "phone " << i;
+        EXPECT_EQ(seen->myCamoIndex, 3) << "phone " << i;
+        EXPECT_EQ(seen->ammo, 60) << "phone " << i;
+        EXPECT_EQ(seen->bulletLeft, 20) << "phone " << i;
+        EXPECT_EQ(world.LogCount(i,
+                                 "RPC_SetCamo on '" + rifle +
+                                     "' from player 2, who is not "
+                                     "the master: refused",
+                                 LogLevel::Warning),
+                  1)
+            << "phone " << i;
+    }
+}
+
 // --- What the master refuses --------------------------------------------------------------
 
 struct SwapRequest {

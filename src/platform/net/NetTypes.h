@@ -31,8 +31,8 @@ inline bool IsBuffered(RpcTarget t) {
 enum class RpcBuffering : uint8_t {
     // Every call is kept, in order: an event history that a joiner replays whole.
     History = 0,
-    // The call replaces the earlier buffered calls of the same name on the same view: a
-    // state, of which a joiner needs only the latest value.
+    // The call replaces the earlier buffered calls of the same name on the same view from
+    // the same sender: a state, of which a joiner needs only the latest value.
     State = 1,
 };
 

@@ -24,11 +24,12 @@ void RoomService::RecountBuffer(Room& room) {
 }
 
 bool RoomService::Buffer(Room& room, CachedEvent event) {
-    // A state replaces the earlier states of that name on that view: a joiner needs only
-    // the latest, replayed where the latest was set.
+    // A state replaces the earlier states of that name on that view from the same sender: a
+    // joiner needs only the latest, replayed where the latest was set. Per sender, so that
+    // a peer's call (which the receivers refuse) cannot push the rightful sender's out.
     auto replaces = [&](const CachedEvent& e) {
         return !event.stateName.empty() && !e.creation && e.stateName == event.stateName &&
-               e.viewIds == event.viewIds;
+               e.sender == event.sender && e.viewIds == event.viewIds;
     };
     size_t freed = 0;
     for (const CachedEvent& e : room.cache)

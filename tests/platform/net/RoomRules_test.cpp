@@ -214,6 +214,32 @@ TEST_F(RoomRules, AStateReplacesItsEarlierBufferedCallsAHistoryKeepsThemAll) {
     EXPECT_EQ(counted, 50 * 51 / 2) << "the history replayed whole";
 }
 
+TEST_F(RoomRules, AStateReplacesOnlyItsOwnSendersEarlierStateOfThatNameAndView) {
+    GameObject* crate = Create(0);
+    w.Settle();
+    const size_t creations = Buffered();
+    const int32_t id = ViewOf(crate).viewId();
+    auto note = [&](size_t i, const std::string& text) {
+        w.On(i, [&](NetworkClient& c) {
+            c.FindView(id)->RPC("Note", RpcTarget::OthersBuffered, RpcBuffering::State, text);
+            return 0;
+        });
+        w.Settle();
+    };
+    note(0, "owner 1");
+    note(1, "other 1");  // another phone's state pushes nothing of the owner's out
+    note(0, "owner 2");
+    note(1, "other 2");
+    note(2, "third");
+    EXPECT_EQ(Buffered(), creations + 3) << "one state per sender";
+    w.JoinRoom(3, "r1");
+    w.Settle();
+    EXPECT_EQ(NotesSeenBy(3),
+              (std::vector<std::string>{"note:Crate:owner 2 from 1", "note:Crate:other 2 from 2",
+                                        "note:Crate:third from 3"}))
+        << "each sender's latest, where it was received";
+}
+
 TEST_F(RoomRules, ADestroyedObjectsBufferedCallsLeaveWithItEvenOnesThatCrossedTheDestroy) {
     const size_t empty = Buffered();
     GameObject* crate = Create(1);
