@@ -111,7 +111,7 @@ MatchSimulation::MatchSimulation(SimulationOptions options) : options_(std::move
     // A phone's warnings and errors reach standard error; its event lines are the
     // caller's (onEvent).
     runnerOptions.echoLevel = LogLevel::Warning;
-    runnerOptions.realTime = options_.transport != nullptr;
+    runnerOptions.realTime = options_.transport != nullptr && !options_.virtualTime;
     runner_ = std::make_unique<DeviceRunner>(runnerOptions);
     if (options_.transport == nullptr) {
         RoomService::Options serviceOptions;
@@ -205,15 +205,21 @@ bool MatchSimulation::JoinMatch(size_t i) {
         if (error_.empty()) error_ = d.name() + " got into no match: " + why;
         return false;
     };
-    const bool ready = AdvanceUntil(
+    // A menu that shows a failure stays there (a player would have to press on): a server
+    // that refused the phone, or did not answer, is known at once, not after the wait.
+    bool ready = false;
+    std::string shown;
+    AdvanceUntil(
         [&] {
             DeviceScope scope(d);
-            return ReadyToStart(path, first, friendRoom);
+            ready = ReadyToStart(path, first, friendRoom);
+            if (!ready) shown = MenuFailure();
+            return ready || !shown.empty();
         },
         30);
     if (!ready) {
         DeviceScope scope(d);
-        const std::string why = MenuFailure();
+        const std::string why = !shown.empty() ? shown : MenuFailure();
         return fail(!why.empty() ? why
                     : path == MatchPath::Friends && !first
                         ? "the friend's room is not listed in the lobby"

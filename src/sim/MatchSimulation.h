@@ -58,6 +58,8 @@ struct SimulationOptions {
     // process), on real time; the link options above do not apply. Unset: one in-process
     // service, on virtual time.
     std::shared_ptr<ClientTransport> transport;
+    // With a transport, run on virtual time all the same (a test's own transport).
+    bool virtualTime = false;
     // The number of the first phone, in its name, nick name and user id: phones of
     // several processes on one server must differ.
     int firstPhone = 1;

@@ -148,8 +148,13 @@ std::string MenuFailure() {
     if (m == nullptr) return std::string();
     if (m->RoomJoinginFailed && m->RoomJoinginFailed->activeSelf())
         return "the room could not be joined";
-    if (m->DisconnectCauseUI && m->DisconnectCauseUI->activeSelf())
-        return "the menu lost its connection";
+    if (m->DisconnectCauseUI && m->DisconnectCauseUI->activeSelf()) {
+        const std::optional<DisconnectCause> cause = NetworkClient::Current().lastDisconnectCause();
+        if (cause == DisconnectCause::ExceptionOnConnect)
+            return "the menu could not connect (the server refused or did not answer)";
+        return cause ? fmt::format("the menu lost its connection ({})", DisconnectCauseName(*cause))
+                     : std::string("the menu lost its connection");
+    }
     return std::string();
 }
 

@@ -174,6 +174,7 @@ void NetworkClient::FinishDisconnect(DisconnectCause cause) {
     lobbyRooms_.clear();
     state_ = ClientState::Disconnected;
     pendingDisconnect_.reset();
+    lastDisconnect_ = cause;
     Log::Info("Disconnected: {}", DisconnectCauseName(cause));
     if (roomLost) Notify([](NetworkCallbacks& t) { t.OnLeftRoom(); });
     Notify([cause](NetworkCallbacks& t) { t.OnDisconnected(cause); });

@@ -74,6 +74,8 @@ class NetworkClient : public DeviceService {
     void Disconnect();
 
     ClientState state() const { return state_; }
+    // Why the last connection ended (none while the first is still up or never made).
+    std::optional<DisconnectCause> lastDisconnectCause() const { return lastDisconnect_; }
     // Connected to the service (or in offline mode).
     bool isConnected() const;
     // Connected and not waiting for an answer.
@@ -315,6 +317,7 @@ class NetworkClient : public DeviceService {
     std::string userId_;
     bool offline_ = false;
     std::optional<DisconnectCause> pendingDisconnect_;
+    std::optional<DisconnectCause> lastDisconnect_;
 
     std::optional<NetRoom> room_;
     int localActor_ = 0;
