@@ -13,15 +13,18 @@ TEST(ServeCommandLine, ServeAndItsOptions) {
     EXPECT_EQ(d.options.port, 5055);
     EXPECT_EQ(d.options.region, "us");
     EXPECT_EQ(d.options.redis, "");
+    EXPECT_TRUE(d.options.redisPasswordFile.empty());
     EXPECT_EQ(d.options.maxRooms, 0);
 
     const auto s = ParseCommandLine({"serve", "--bind", "127.0.0.1", "--port", "0", "--region",
-                                     "us", "--redis", "redis://r:6379", "--max-rooms", "250"});
+                                     "us", "--redis", "redis://r:6379", "--redis-password-file",
+                                     "/run/pinehunt/redis.pw", "--max-rooms", "250"});
     ASSERT_EQ(s.error, "");
     EXPECT_EQ(s.options.bind, "127.0.0.1");
     EXPECT_EQ(s.options.port, 0);
     EXPECT_EQ(s.options.region, "us");
     EXPECT_EQ(s.options.redis, "redis://r:6379");
+    EXPECT_EQ(s.options.redisPasswordFile, "/run/pinehunt/redis.pw");
     EXPECT_EQ(s.options.maxRooms, 250);
 }
 

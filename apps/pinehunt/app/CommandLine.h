@@ -48,7 +48,10 @@ struct CommandLineOptions {
     int port = 5055;
     std::string region = "us";  // serve: the region a new phone's menu connects to
     std::string redis;          // redis://HOST:PORT; empty: a lobby of its own
-    int maxRooms = 0;           // 0: no limit
+    // serve: Redis's password in a file only its owner may read; empty: none (the URL's,
+    // or PINEHUNT_REDIS_PASSWORD's).
+    std::filesystem::path redisPasswordFile;
+    int maxRooms = 0;  // 0: no limit
     // serve: the server's key pair; empty: server.key in the data folder.
     std::filesystem::path keyFile;
 };

@@ -3,11 +3,13 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "app/CommandOptions.h"
 #include "app/MatchOptions.h"
+#include "platform/net/RedisPassword.h"
 #include "platform/net/RoomServer.h"
 
 namespace pinehunt {
@@ -61,13 +63,17 @@ void DeclareServeOptions(CommandOptionSet& set, CommandLineOptions& options) {
         "a region code");
     set.Add(
         "--redis", "URL",
-        "share one lobby with other servers (redis://[:PASSWORD@]HOST:PORT; the password is\n"
-        "never shown)",
+        "share one lobby with other servers (redis://[[USER]:PASSWORD@]HOST:PORT; a password\n"
+        "here shows in ps: rather give it with --redis-password-file or PINEHUNT_REDIS_PASSWORD)",
         [&options](const std::string& text) {
             options.redis = text;
             return !text.empty();
         },
         "a redis://[:PASSWORD@]HOST:PORT address");
+    set.Path("--redis-password-file", "PATH",
+             "Redis's password, the file's first line; the file must be the owner's only "
+             "(chmod 600)",
+             options.redisPasswordFile, "a file name");
     set.Path("--key-file", "PATH",
              "the server's key pair, made on first start (default: server.key in the data "
              "folder)",
@@ -88,6 +94,20 @@ int RunServeCommand(const CommandLineOptions& options) {
     serverOptions.maxRooms = static_cast<size_t>(options.maxRooms);
     serverOptions.seed = options.seed;
     serverOptions.redisUrl = options.redis;
+    if (!options.redisPasswordFile.empty() && options.redis.empty()) {
+        std::fprintf(stderr, "pinehunt: --redis-password-file needs --redis URL\n");
+        return 1;
+    }
+    if (!options.redis.empty()) {
+        RedisPasswordSource source = RedisPasswordSource::None;
+        std::string error;
+        if (!ChooseRedisPassword(options.redis, options.redisPasswordFile,
+                                 std::getenv(kRedisPasswordVariable), serverOptions.redisPassword,
+                                 source, error)) {
+            std::fprintf(stderr, "pinehunt: %s\n", error.c_str());
+            return 1;
+        }
+    }
     serverOptions.keyFile =
         options.keyFile.empty() ? options.dataDir / "server.key" : options.keyFile;
     RoomServer server;

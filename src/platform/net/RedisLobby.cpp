@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/net/EnetTransport.h"
+#include "platform/net/RedisPassword.h"
 #include "platform/net/RoomService.h"
 
 namespace pinehunt {
@@ -110,6 +111,15 @@ RedisLobby::~RedisLobby() {
 bool RedisLobby::Open(const Options& options, std::string& error) {
     options_ = options;
     if (!ParseRedisUrl(options.url, redis_, error)) return false;
+    passwordInUrl_ = !redis_.password.empty();
+    if (!options.password.empty()) {
+        if (passwordInUrl_) {
+            error = "--redis: the URL holds a password and another was given; give it once";
+            return false;
+        }
+        redis_.password = options.password;
+    }
+    options_.password.clear();  // kept once, in redis_, for reconnections
     if (!Connect(error)) return false;
     return true;
 }
@@ -146,9 +156,9 @@ bool RedisLobby::Connect(std::string& error) {
         const bool wantsPassword = pong.r != nullptr && pong.r->type == REDIS_REPLY_ERROR &&
                                    std::string_view(pong.r->str, pong.r->len).starts_with("NOAUTH");
         error = wantsPassword ? fmt::format(
-                                    "Redis at {}:{} wants a password "
-                                    "(redis://:PASSWORD@{}:{})",
-                                    host, port, host, port)
+                                    "Redis at {}:{} wants a password (--redis-password-file "
+                                    "PATH or {})",
+                                    host, port, kRedisPasswordVariable)
                               : fmt::format("Redis at {}:{} does not answer", host, port);
         redisFree(c);
         return false;

@@ -43,6 +43,9 @@ class RedisLobby {
         // redis://[[USER]:PASSWORD@]HOST:PORT or HOST:PORT; the password (percent-encoded
         // where need be) is sent with AUTH and never shown: see MaskRedisUrl.
         std::string url;
+        // Set: the password to send, from a safer place than the URL (RedisPassword.h); the
+        // URL then holds none.
+        std::string password;
         std::string region;     // the region the server serves
         std::string address;    // HOST:PORT where phones reach this server
         std::string publicKey;  // its key in hex (SecureChannel.h), for phones sent there
@@ -63,6 +66,8 @@ class RedisLobby {
     void Leave();
 
     bool connected() const { return context_ != nullptr; }
+    // The password came inside the URL, where a command line shows it.
+    bool passwordInUrl() const { return passwordInUrl_; }
     int heartbeats() const { return heartbeats_; }
 
   private:
@@ -78,6 +83,7 @@ class RedisLobby {
     redisContext* context_ = nullptr;
     double nextBeat_ = 0;
     int heartbeats_ = 0;
+    bool passwordInUrl_ = false;
     bool failing_ = false;  // logged once until it works again
 };
 

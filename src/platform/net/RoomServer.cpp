@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/net/RedisPassword.h"
+
 namespace pinehunt {
 
 RoomServer::~RoomServer() {
@@ -16,6 +18,7 @@ RoomServer::~RoomServer() {
 
 bool RoomServer::Open(const Options& options, std::string& error) {
     options_ = options;
+    options_.redisPassword.clear();  // the lobby keeps it, for its reconnections
     const std::vector<RegionInfo> known = RoomService::DefaultRegions();
     auto region = std::find_if(known.begin(), known.end(),
                                [&](const RegionInfo& r) { return r.code == options.region; });
@@ -58,6 +61,7 @@ bool RoomServer::Open(const Options& options, std::string& error) {
     if (!options.redisUrl.empty()) {
         RedisLobby::Options lobby;
         lobby.url = options.redisUrl;
+        lobby.password = options.redisPassword;
         lobby.region = options.region;
         lobby.address = address_;
         lobby.publicKey = LinkKeyHex(identity_.publicKey());
@@ -69,6 +73,15 @@ bool RoomServer::Open(const Options& options, std::string& error) {
             return false;
         }
         shared_ = true;
+        if (lobby_.passwordInUrl()) {
+            service_->log().Write(
+                LogLevel::Warning,
+                fmt::format("the Redis password is in the --redis URL, where every user of this "
+                            "machine can read it (ps); give it with --redis-password-file PATH "
+                            "or {} instead",
+                            kRedisPasswordVariable),
+                0);
+        }
         lobby_.Tick(*service_, now());
     }
     return true;

@@ -33,6 +33,9 @@ class RoomServer {
         uint64_t seed = 1;
         // The shared lobby (RedisLobby.h); empty: a lobby of its own.
         std::string redisUrl;
+        // Set: Redis's password, from a file or the environment (RedisPassword.h), when the
+        // URL holds none. One in the URL is taken too, with a warning on the server's log.
+        std::string redisPassword;
         // HOST:PORT where phones reach this server (a redirect sends them there); empty:
         // the bound address, or this machine's name when bound to every address.
         std::string advertise;

@@ -118,14 +118,27 @@ TEST(SharedLobby, AnUnreachableRedisIsOneLine) {
                          ": Connection refused");
 }
 
-// A Redis that asks for a password: servers given it in the URL share the lobby; without it
-// or with a wrong one the server does not start, and no line anywhere shows it.
-TEST(SharedLobby, ARedisWithAPasswordIsReachedWithTheOneInTheUrlAndItIsNeverShown) {
+int LogCount(RoomServer& server, std::string_view fragment) {
+    int n = 0;
+    for (const LogEntry& e : server.service().log().entries())
+        n += e.message.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// A Redis that asks for a password: a server given it in the URL (warned once, since a
+// command line shows it) and one given it apart (a file's or the environment's) share the
+// lobby; without it or with a wrong one the server does not start, and no line anywhere
+// shows it.
+TEST(SharedLobby, ARedisWithAPasswordIsReachedWithTheOneInTheUrlOrApartAndItIsNeverShown) {
     const std::string password = "lobby-pw-58213";
     RedisProcess redis(password);
     START_REDIS_OR_SKIP(redis);
+    const std::string at = "127.0.0.1:" + std::to_string(redis.port());
     LoopbackWorld w(0, Shared(redis));
-    LoopbackServer b(Shared(redis));
+    RoomServer::Options apart = Shared(redis);
+    apart.redisUrl = "redis://" + at;
+    apart.redisPassword = password;
+    LoopbackServer b(apart);
     w.Add();
     w.AddFor(b.port());
     w.CreateRoom(0, "ra");
@@ -134,23 +147,37 @@ TEST(SharedLobby, ARedisWithAPasswordIsReachedWithTheOneInTheUrlAndItIsNeverShow
     EXPECT_TRUE(w.AdvanceUntil([&] { return w.client(1).lobbyRooms().count("ra") == 1; }))
         << "both servers are in the lobby";
 
-    const std::string at = "127.0.0.1:" + std::to_string(redis.port());
-    for (const auto& [url, message] : std::vector<std::pair<std::string, std::string>>{
-             {"redis://:wrong-" + password + "@" + at, "Redis at " + at + " refused the password"},
-             {"redis://" + at,
-              "Redis at " + at + " wants a password (redis://:PASSWORD@" + at + ")"}}) {
+    struct Refused {
+        std::string url, apart, message;
+    };
+    for (const Refused& r : std::vector<Refused>{
+             {"redis://:wrong-" + password + "@" + at, "",
+              "Redis at " + at + " refused the password"},
+             {"redis://" + at, "wrong-" + password, "Redis at " + at + " refused the password"},
+             {"redis://" + at, "",
+              "Redis at " + at +
+                  " wants a password (--redis-password-file PATH or PINEHUNT_REDIS_PASSWORD)"},
+             {redis.url(), password,
+              "--redis: the URL holds a password and another was given; give it once"}}) {
         RoomServer server;
         RoomServer::Options o = Shared(redis);
-        o.redisUrl = url;
+        o.redisUrl = r.url;
+        o.redisPassword = r.apart;
         o.bind = "127.0.0.1";
         std::string error;
         EXPECT_FALSE(server.Open(o, error));
-        EXPECT_EQ(error, message);
+        EXPECT_EQ(error, r.message);
     }
     EXPECT_EQ(MaskRedisUrl(redis.url()), "redis://:***@" + at);
     w.server.Stop();
-    for (const LogEntry& e : w.server.server().service().log().entries())
-        EXPECT_EQ(e.message.find(password), std::string::npos) << e.message;
+    b.Stop();
+    const std::string warning = "the Redis password is in the --redis URL";
+    EXPECT_EQ(LogCount(w.server.server(), warning), 1) << "warned once";
+    EXPECT_EQ(LogCount(b.server(), warning), 0);
+    for (RoomServer* server : {&w.server.server(), &b.server()}) {
+        for (const LogEntry& e : server->service().log().entries())
+            EXPECT_EQ(e.message.find(password), std::string::npos) << e.message;
+    }
 }
 
 // The lobby names each server's key and a phone sent on insists on it. Server C lists its
