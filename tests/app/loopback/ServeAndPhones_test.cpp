@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -297,6 +298,93 @@ TEST(ServeAndPhones, TheServerKeepsItsKeyAndAPhoneExpectingAnotherRefusesIt) {
     EXPECT_EQ(again.ReadLine(5), "server key " + key) << "the same key on the next start";
     again.Signal(SIGTERM);
     EXPECT_EQ(again.Wait(20), 0);
+}
+
+// The last line of a file (a program's standard error).
+std::string LastLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    return last;
+}
+
+// A phone its server will not have gives up as soon as that is known, with one line and
+// exit 1, and its store is as it was: a server showing another key than the one given
+// refuses at once, a port nobody serves within the link's connect deadline (5 s), each
+// after the splash scene's 3 s. Before, both waited out the menu's 30 s.
+TEST(ServeAndPhones, APhoneItsServerWillNotHaveGivesUpAtOnce) {
+    TempDir dir;
+    Child server(
+        {"serve", "--bind", "127.0.0.1", "--port", "0", "--data-dir", (dir.path / "srv").string()},
+        dir.path / "serve.err");
+    const std::string port = PortOf(server.ReadLine(20));
+    ASSERT_FALSE(port.empty());
+    const std::string other(64, 'b');
+    const std::string data = (dir.path / "phone").string();
+    {
+        Child phone({"phone", "--server", "127.0.0.1:" + port, "--server-key", other, "--minutes",
+                     "0.05", "--data-dir", data},
+                    dir.path / "refused.err");
+        EXPECT_EQ(phone.Wait(12), 1) << "gave up within 12 s: " << phone.output();
+        EXPECT_NE(LastLine(dir.path / "refused.err").find(" it was given; refused"),
+                  std::string::npos);
+    }
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(20), 0);
+    {
+        // The server is gone: nobody answers on its port.
+        Child phone(
+            {"phone", "--server", "127.0.0.1:" + port, "--minutes", "0.05", "--data-dir", data},
+            dir.path / "unreachable.err");
+        EXPECT_EQ(phone.Wait(15), 1) << "gave up within 15 s: " << phone.output();
+        EXPECT_EQ(LastLine(dir.path / "unreachable.err"),
+                  "pinehunt: the match could not start: phone1 got into no match: the menu "
+                  "could not connect (the server refused or did not answer)");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "phone" / "known_servers"))
+        << "no key was learned from a server that was refused";
+}
+
+// Redis's password from a file: refused with one line when others may read the file, when
+// the URL holds one too, or without --redis; the password is never printed.
+TEST(ServeAndPhones, ARedisPasswordFileMustBeTheOwnersOnlyAndIsNeverShown) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path / "redis.pw";
+    std::ofstream(file) << "pw-in-a-file-4471\n";
+    struct Case {
+        std::filesystem::perms perms;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::filesystem::perms owner =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    for (const Case& c : std::vector<Case>{
+             {owner | std::filesystem::perms::group_read,
+              {"--redis", "redis://127.0.0.1:1"},
+              "the Redis password file " + file.string() +
+                  " may be read by others: make it the owner's only (chmod 600)"},
+             {owner,
+              {"--redis", "redis://:other@127.0.0.1:1"},
+              "--redis-password-file: the --redis URL holds a password too; give it once"},
+             {owner, {}, "--redis-password-file needs --redis URL"},
+             // Read and taken: the next step is Redis, which is not there.
+             {owner,
+              {"--redis", "redis://127.0.0.1:1"},
+              "cannot reach Redis at 127.0.0.1:1: Connection refused"}}) {
+        std::filesystem::permissions(file, c.perms);
+        std::vector<std::string> args = {
+            "serve",      "--bind",     "127.0.0.1",       "--port",
+            "0",          "--data-dir", dir.path.string(), "--redis-password-file",
+            file.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child child(args, dir.path / "err");
+        EXPECT_EQ(child.Wait(20), 1) << c.message;
+        std::ifstream in(dir.path / "err");
+        const std::string all((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(all, "pinehunt: " + c.message + "\n");
+        EXPECT_EQ(child.output().find("pw-in-a-file"), std::string::npos);
+    }
 }
 
 // Bad serving arguments: one line and exit 1.
