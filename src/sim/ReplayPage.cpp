@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ForestMap.h"
+#include "lobby/PlayerNameRules.h"
 #include "sim/ReplayPageTemplate.h"
 
 namespace pinehunt {
@@ -125,9 +126,16 @@ std::string ForestMapJson(const ForestMap& map) {
 
 std::string ReplayPageHtml(const MatchRecording& recording, const ForestMap& map,
                            const std::string& title) {
+    // A hunter's name is whatever its phone chose: the page shows it as the match does
+    // (one line, no control, direction or markup characters, capped), and the script puts
+    // every text in as text.
+    MatchRecording shown = recording;
+    for (ReplayTrack& track : shown.tracks) {
+        if (track.kind == "hunter") track.label = PlayerNameRules::ForDisplay(track.label);
+    }
     return Substitute(kReplayPageTemplate, {{"TITLE", EscapeHtml(title)},
                                             {"MAP", JsonForScript(ForestMapJson(map))},
-                                            {"REPLAY", JsonForScript(recording.ToJson())}});
+                                            {"REPLAY", JsonForScript(shown.ToJson())}});
 }
 
 }  // namespace pinehunt

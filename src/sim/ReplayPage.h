@@ -19,7 +19,9 @@ class ForestMap;
 
 // The map as compact JSON (lengths in decimetres): terrain heights and scenery.
 std::string ForestMapJson(const ForestMap& map);
-// The page; `title` heads it (HTML-escaped here).
+// The page; `title` heads it (HTML-escaped here). Hunters' names are shown through the
+// match's rule for names from other phones (PlayerNameRules::ForDisplay); the page's
+// script puts every text of the data in as text, never as markup.
 std::string ReplayPageHtml(const MatchRecording& recording, const ForestMap& map,
                            const std::string& title);
 // Text made safe inside an HTML element or a quoted attribute.

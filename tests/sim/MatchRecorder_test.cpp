@@ -19,6 +19,7 @@
 #include "sim/MatchRecorder.h"
 #include "sim/MatchSimulation.h"
 #include "sim/ReplayPage.h"
+#include "sim/ReplayPageTemplate.h"
 
 namespace pinehunt {
 namespace {
@@ -291,6 +292,73 @@ TEST(ReplayPage, EmbedsTheRecordingAndTheMapAndFetchesNothing) {
     const auto mapData = nlohmann::json::parse(ForestMapJson(ForestMap::Shared()));
     EXPECT_EQ(mapData["trees"].size(), ForestMap::Shared().trees().size());
     EXPECT_EQ(mapData["regions"].size(), ForestMap::Shared().monsterRegions().size());
+}
+
+// The replay data inside a page.
+nlohmann::json PageData(const std::string& page) {
+    const std::string open = "<script type=\"application/json\" id=\"replay-data\">";
+    const size_t at = page.find(open);
+    if (at == std::string::npos) return nullptr;
+    const size_t end = page.find("</script>", at);
+    return nlohmann::json::parse(page.substr(at + open.size(), end - at - open.size()));
+}
+
+struct ShownName {
+    const char* what;
+    std::string nickName;
+    std::string shown;
+};
+
+class ReplayNames : public testing::TestWithParam<ShownName> {};
+
+// A hunter's name is another phone's choice: the page shows it as the match does, and no
+// name adds an element, a script or a line to the page.
+TEST_P(ReplayNames, AHuntersNameIsShownAsTheMatchShowsIt) {
+    MatchRecording recording = SmallRecording();
+    recording.tracks[0].label = GetParam().nickName;
+    const std::string page = ReplayPageHtml(recording, ForestMap::Shared(), "names");
+    const nlohmann::json data = PageData(page);
+    ASSERT_FALSE(data.is_null());
+    EXPECT_EQ(data["tracks"][0]["label"], GetParam().shown);
+    EXPECT_EQ(data["tracks"][1]["label"], "</script>") << "only hunters' names are others'";
+    EXPECT_EQ(recording.tracks[0].label, GetParam().nickName) << "the recording is untouched";
+    const std::string clean = ReplayPageHtml(SmallRecording(), ForestMap::Shared(), "names");
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(page, "<script"), count(clean, "<script"));
+    EXPECT_EQ(count(page, "<img"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReplayNames,
+    testing::Values(ShownName{"plain", "Hunter7", "Hunter7"},
+                    ShownName{"markup", "Ann<b>ie</b>", "Annbie/b"},
+                    ShownName{"scriptTag", "<script>x()</script>", "scriptx()/script"},
+                    ShownName{"image", "<img src=x onerror=y>", "img src=x onerror=y"},
+                    ShownName{"lineBreak", "two\nlines", "twolines"},
+                    ShownName{"tooLong", "A very long hunter name indeed", "A very long hunter n"},
+                    ShownName{"nothingLeft", "<>", "Guest"},
+                    ShownName{"notUtf8", "\xff\xfeHunter", "Hunter"}),
+    [](const testing::TestParamInfo<ShownName>& info) { return std::string(info.param.what); });
+
+// Every text of the data goes in as text: the script never hands data to the HTML parser.
+TEST(ReplayPage, TheScriptPutsNoDataInAsMarkup) {
+    const std::string_view page = kReplayPageTemplate;
+    for (const char* sink : {"outerHTML", "insertAdjacentHTML", "document.write", "eval("}) {
+        EXPECT_EQ(page.find(sink), std::string_view::npos) << sink;
+    }
+    constexpr std::string_view kFixed = "innerHTML = \"<i></i>\";";
+    size_t inner = 0;
+    for (size_t at = page.find("innerHTML"); at != std::string_view::npos;
+         at = page.find("innerHTML", at + 1)) {
+        EXPECT_EQ(page.substr(at, kFixed.size()), kFixed) << "a fixed snippet only";
+        ++inner;
+    }
+    EXPECT_LE(inner, 1u);
 }
 
 struct EscapeCase {
