@@ -18,7 +18,8 @@ float HealthBarAI::ScaleAt(float distance) const {
 void HealthBarAI::CalculateUI() {
     GameObject* bar = canvas.get();
     Camera* camera = Camera::main();
-    if (bar == nullptr || camera == nullptr) return;
+    // A hidden bar (its creature died) is not drawn; nothing else reads its pose.
+    if (bar == nullptr || camera == nullptr || !bar->activeInHierarchy()) return;
     const Transform& eye = camera->transform();
     Transform& t = bar->transform();
     // The camera's rotation once for its forward and up, the bar's position once for the

@@ -1,7 +1,8 @@
 #pragma once
 // A creature's floating health bar: each frame the canvas faces the way the main camera
 // looks and grows with the distance, so it reads the same size on screen up to
-// `MaxUIScaleSize` units away: scale = 0.085 x min(distance, MaxUIScaleSize).
+// `MaxUIScaleSize` units away: scale = 0.085 x min(distance, MaxUIScaleSize). A hidden
+// canvas (a dead creature's) is not drawn and is left as it is until shown again.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
