@@ -4,7 +4,10 @@
 // `MaxUIScaleSize` units away: scale = 0.085 x min(distance, MaxUIScaleSize). A hidden
 // canvas (a dead creature's) is not drawn and is left as it is until shown again.
 
+#include <optional>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
 
 namespace pinehunt {
@@ -25,6 +28,15 @@ class HealthBarAI : public Component {
     void CalculateUI();
     // The bar's scale at `distance` from the camera.
     float ScaleAt(float distance) const;
+
+  private:
+    // The last facing worked out and what it was worked out from.
+    struct Facing {
+        Quaternion eyeRotation;
+        Vector3 at;
+        std::optional<Quaternion> rotation;  // none: the look was too short to turn
+    };
+    std::optional<Facing> facing_;
 };
 
 }  // namespace pinehunt
