@@ -8,6 +8,7 @@
 namespace pinehunt {
 
 void AmmoPickup::Awake() {
+    UsableObject::List(gameObject());
     myTransform = &transform();
 }
 

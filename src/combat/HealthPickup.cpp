@@ -34,6 +34,7 @@ std::optional<int> HealthPickup::BulletsFor(int weaponNumber) {
 }
 
 void HealthPickup::Awake() {
+    UsableObject::List(gameObject());
     myTransform = &transform();
     view_ = GetComponent<NetworkView>();
     if (view_ == nullptr) {

@@ -45,6 +45,7 @@ void GiveUp(Weapon& weapon) {
 }  // namespace
 
 void WeaponPickup::Awake() {
+    UsableObject::List(gameObject());
     myTransform = &transform();
     myPV = GetComponent<NetworkView>();
     if (NetworkView* view = myPV.get()) {

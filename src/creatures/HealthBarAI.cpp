@@ -1,11 +1,19 @@
 #include "creatures/HealthBarAI.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/Camera.h"
 
 namespace pinehunt {
+
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 void HealthBarAI::Update() {
     CalculateUI();
@@ -18,16 +26,23 @@ float HealthBarAI::ScaleAt(float distance) const {
 void HealthBarAI::CalculateUI() {
     GameObject* bar = canvas.get();
     Camera* camera = Camera::main();
-    if (bar == nullptr || camera == nullptr) return;
+    // A hidden bar (its creature died) is not drawn; nothing else reads its pose.
+    if (bar == nullptr || camera == nullptr || !bar->activeInHierarchy()) return;
     const Transform& eye = camera->transform();
     Transform& t = bar->transform();
     // The camera's rotation once for its forward and up, the bar's position once for the
     // look: the same values LookAt(position + forward, up) works with.
     const Quaternion eyeRotation = eye.rotation();
     const Vector3 at = t.position();
-    const Vector3 look = (at + eyeRotation * Math::Forward()) - at;
-    if (glm::length(look) > 1e-6f)
-        t.setRotation(Math::LookRotation(look, eyeRotation * Math::Up()));
+    // The facing is a function of these two alone: while neither moved (a still camera, a
+    // standing creature) the last one is the same value, bit for bit.
+    if (!facing_ || !SameBits(facing_->eyeRotation, eyeRotation) || !SameBits(facing_->at, at)) {
+        const Vector3 look = (at + eyeRotation * Math::Forward()) - at;
+        facing_ = Facing{eyeRotation, at, std::nullopt};
+        if (glm::length(look) > 1e-6f)
+            facing_->rotation = Math::LookRotation(look, eyeRotation * Math::Up());
+    }
+    if (facing_->rotation) t.setRotation(*facing_->rotation);
     const float distance = Math::Distance(eye.position(), transform().position());
     t.setLocalScale(Vector3(ScaleAt(distance)));
 }

@@ -1,9 +1,13 @@
 #pragma once
 // A creature's floating health bar: each frame the canvas faces the way the main camera
 // looks and grows with the distance, so it reads the same size on screen up to
-// `MaxUIScaleSize` units away: scale = 0.085 x min(distance, MaxUIScaleSize).
+// `MaxUIScaleSize` units away: scale = 0.085 x min(distance, MaxUIScaleSize). A hidden
+// canvas (a dead creature's) is not drawn and is left as it is until shown again.
+
+#include <optional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
 
 namespace pinehunt {
@@ -24,6 +28,15 @@ class HealthBarAI : public Component {
     void CalculateUI();
     // The bar's scale at `distance` from the camera.
     float ScaleAt(float distance) const;
+
+  private:
+    // The last facing worked out and what it was worked out from.
+    struct Facing {
+        Quaternion eyeRotation;
+        Vector3 at;
+        std::optional<Quaternion> rotation;  // none: the look was too short to turn
+    };
+    std::optional<Facing> facing_;
 };
 
 }  // namespace pinehunt

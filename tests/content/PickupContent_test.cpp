@@ -14,6 +14,7 @@
 #include "content/GamePlayScene.h"
 #include "content/PickupContent.h"
 #include "content/WeaponsContent.h"
+#include "platform/kits/player/UsableObject.h"
 #include "platform/net/NetworkView.h"
 #include "support/MatchWorld.h"
 #include "support/ShippedContent.h"
@@ -127,8 +128,18 @@ TEST(MapPickups, TheMasterLaysTheMapsWeaponsOutForEveryPhoneAndEachPlacesTheBoxe
             EXPECT_GT(p.y, world.GroundAt(i, p.x, p.z)) << "lying on the ground";
             EXPECT_TRUE(weapons[k]->GetComponent<NetworkView>()->isRoomObject());
         }
-        EXPECT_EQ(world.device(i).world().FindObjectsOfType<AmmoPickup>(true).size(),
-                  content.mapAmmoBoxes.size());
+        std::vector<AmmoPickup*> boxes =
+            world.device(i).world().FindObjectsOfType<AmmoPickup>(true);
+        EXPECT_EQ(boxes.size(), content.mapAmmoBoxes.size());
+        // The use ray is cast only near a listed usable object: every pickup lists itself.
+        world.On(i, [&](NetworkClient&) {
+            for (WeaponPickup* w : weapons)
+                EXPECT_TRUE(UsableObject::AnyWithin(w->transform().position(), 0))
+                    << w->gameObject().name();
+            for (AmmoPickup* b : boxes)
+                EXPECT_TRUE(UsableObject::AnyWithin(b->transform().position(), 0))
+                    << b->gameObject().name();
+        });
     }
 }
 

@@ -61,6 +61,30 @@ INSTANTIATE_TEST_SUITE_P(Bars, HealthBarScale,
                              return std::string(info.param.name);
                          });
 
+TEST(HealthBar, AHiddenBarIsLeftAsItIsAndTurnsAgainOnceShown) {
+    TestDevice d;
+    GameObject& cam = d.world().Create("cam");
+    cam.setTag("MainCamera");
+    cam.AddComponent<Camera>();
+    GameObject& creature = d.world().Create("creature");
+    creature.transform().setPosition({0, 0, 10});
+    GameObject& canvas = d.world().Create("canvas");
+    canvas.transform().SetParent(&creature.transform(), false);
+    HealthBarAI& bar = creature.AddComponent<HealthBarAI>();
+    bar.canvas = canvas;
+    d.Frame();
+    canvas.SetActive(false);  // the creature died
+    cam.transform().setRotation(Math::Euler({0, 90, 0}));
+    creature.transform().setPosition({0, 0, 20});
+    d.Frame();
+    EXPECT_NEAR(canvas.transform().localScale().x, 0.85f, 1e-4f);
+    EXPECT_NEAR(glm::dot(canvas.transform().forward(), Math::Forward()), 1, 1e-4f);
+    canvas.SetActive(true);
+    d.Frame();
+    EXPECT_NEAR(canvas.transform().localScale().x, 1.7f, 1e-4f);
+    EXPECT_NEAR(glm::dot(canvas.transform().forward(), cam.transform().forward()), 1, 1e-4f);
+}
+
 TEST(FootStep, AChainOfFourLightsStepsZeroToThreeAndAroundEveryThreeSeconds) {
     TestDevice d;
     FootStepManager& textures = d.world().Create("textures").AddComponent<FootStepManager>();

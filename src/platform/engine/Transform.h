@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,15 +28,22 @@ class Transform {
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
+    // Writing the value a transform already holds (bit for bit) changes no pose: it takes
+    // no stamp and leaves the poses below valid, so a follower that writes every frame
+    // (a copy at its target, a bar at its largest size) costs its children and colliders
+    // nothing. Bits, not ==: -0 and 0 compare equal but are not the same value.
     void setLocalPosition(Vector3 p) {
+        if (SameBits(localPosition_, p)) return;
         localPosition_ = p;
         Touch();
     }
     void setLocalRotation(Quaternion q) {
+        if (SameBits(localRotation_, q)) return;
         localRotation_ = q;
         Touch();
     }
     void setLocalScale(Vector3 s) {
+        if (SameBits(localScale_, s)) return;
         localScale_ = s;
         Touch();
     }
@@ -103,6 +111,10 @@ class Transform {
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
+    template <typename T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     void Touch();           // a new stamp for a change of the local values or the parent
     uint64_t version_ = 0;  // the stamp of the last such change
 

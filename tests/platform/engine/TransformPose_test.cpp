@@ -134,6 +134,54 @@ TEST_F(TransformPose, TheWorldVersionIsTheNewestChangeOnTheWayToTheRoot) {
     EXPECT_EQ(root.worldVersion(), afterRoot);
 }
 
+TEST_F(TransformPose, WritingTheHeldValueTakesNoStampAndAnyOtherBitsDo) {
+    mid.setLocalPosition({1, 0, -2});
+    mid.setLocalRotation(Math::Euler({0, 30, 0}));
+    mid.setLocalScale({2, 2, 2});
+    ExpectAllFresh();
+    struct Case {
+        const char* what;
+        void (*write)(Transform&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same position", [](Transform& m) { m.setLocalPosition(m.localPosition()); }, false},
+        {"same rotation", [](Transform& m) { m.setLocalRotation(m.localRotation()); }, false},
+        {"same scale", [](Transform& m) { m.setLocalScale(m.localScale()); }, false},
+        {"moved position",
+         [](Transform& m) {
+             m.setLocalPosition({1, 0, -3});
+         },
+         true},
+        // -0 equals 0 but is another value (atan2 and division tell them apart).
+        {"negative zero",
+         [](Transform& m) {
+             m.setLocalPosition({1, -0.0f, -2});
+         },
+         true},
+        {"turned rotation",
+         [](Transform& m) {
+             m.setLocalRotation(Math::Euler({0, 31, 0}));
+         },
+         true},
+        {"grown scale",
+         [](Transform& m) {
+             m.setLocalScale({2, 2, 3});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        mid.setLocalPosition({1, 0, -2});
+        mid.setLocalRotation(Math::Euler({0, 30, 0}));
+        mid.setLocalScale({2, 2, 2});
+        const uint64_t before = leaf.worldVersion();
+        c.write(mid);
+        EXPECT_EQ(leaf.worldVersion() != before, c.changes) << c.what;
+        EXPECT_EQ(mid.worldVersion() != before, c.changes) << c.what;
+        ExpectAllFresh();
+    }
+}
+
 TEST_F(TransformPose, AChildDestroyedWithItsParentLeavesTheOthersFresh) {
     ExpectAllFresh();
     t.world().Destroy(mid.gameObject());

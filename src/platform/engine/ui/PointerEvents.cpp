@@ -10,12 +10,31 @@ namespace pinehunt {
 
 namespace {
 
+// The position of the first component implementing `Handler` (the remembered lookup's
+// answer), or the end. Found by address: the component's whole object is where the
+// handler's is, so no cross cast (a full type search each) is needed for the components
+// before it.
+template <typename Handler>
+size_t FirstHandler(const GameObject& object) {
+    const auto& components = object.components();
+    const Handler* first = object.GetComponent<Handler>();
+    if (first == nullptr) return components.size();
+    const void* whole = dynamic_cast<const void*>(first);
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (dynamic_cast<const void*>(components[i].get()) == whole) return i;
+    }
+    return components.size();
+}
+
 template <typename Handler>
 bool HasHandler(const GameObject& object) {
-    // The remembered lookup turns away an object without one before any dynamic_cast.
-    if (object.GetComponent<Handler>() == nullptr) return false;
-    for (const auto& c : object.components()) {
-        if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) return true;
+    const auto& components = object.components();
+    const size_t first = FirstHandler<Handler>(object);
+    if (first == components.size()) return false;
+    if (components[first]->isActiveAndEnabled()) return true;
+    for (size_t i = first + 1; i < components.size(); ++i) {
+        const Component* c = components[i].get();
+        if (dynamic_cast<const Handler*>(c) != nullptr && c->isActiveAndEnabled()) return true;
     }
     return false;
 }
@@ -48,9 +67,13 @@ class HandlerList {
 
 template <typename Handler>
 void CollectHandlers(const GameObject& object, HandlerList& out) {
-    if (object.GetComponent<Handler>() == nullptr) return;
-    for (const auto& c : object.components()) {
-        if (dynamic_cast<Handler*>(c.get()) != nullptr && c->isActiveAndEnabled()) out.Add(c.get());
+    const auto& components = object.components();
+    const size_t first = FirstHandler<Handler>(object);
+    if (first == components.size()) return;
+    if (components[first]->isActiveAndEnabled()) out.Add(components[first].get());
+    for (size_t i = first + 1; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (dynamic_cast<Handler*>(c) != nullptr && c->isActiveAndEnabled()) out.Add(c);
     }
 }
 

@@ -92,6 +92,8 @@ void FirstPersonBody::PlayDeathSound() {
 UsableObject* FirstPersonBody::LookedAtUsable() const {
     if (dead_) return nullptr;
     const Transform& from = eye ? eye->transform() : transform();
+    // The prompt asks every frame; with no usable object in reach the ray cannot end on one.
+    if (!UsableObject::AnyWithin(from.position(), useDistance)) return nullptr;
     auto hit = NearestHitExcept(from.position(), from.forward(), useDistance, kShotMask,
                                 avatar ? avatar.get() : &transform().root().gameObject());
     if (!hit) return nullptr;

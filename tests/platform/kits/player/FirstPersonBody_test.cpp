@@ -238,9 +238,38 @@ TEST_F(FirstPersonBodyTest, HungerAndThirstRiseStarveAndAreRemoved) {
 
 class UseRecorder : public Component, public UsableObject {
   public:
+    void Awake() override { List(gameObject()); }
     void OnUsed(FirstPersonBody& user) override { users.push_back(&user); }
     std::vector<FirstPersonBody*> users;
 };
+
+TEST_F(FirstPersonBodyTest, TheUsableListAnswersWithinTheDistanceAndTheReachOfAnObject) {
+    GameObject& near = device.world().Create("near");
+    near.AddComponent<UseRecorder>();
+    near.transform().setPosition({10, 0, 0});
+    struct Case {
+        Vector3 from;
+        float distance;
+        bool any;
+    };
+    const float reach = UsableObject::kReach;
+    const Case cases[] = {
+        {{10, 0, 0}, 0, true},
+        {{10 - reach - 2.5f, 0, 0}, 2.5f, true},   // on the edge
+        {{10 - reach - 2.6f, 0, 0}, 2.5f, false},  // just beyond
+        {{10, 0, reach + 3.1f}, 3, false},
+        {{10, 0, reach + 2.9f}, 3, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UsableObject::AnyWithin(c.from, c.distance), c.any)
+            << c.from.x << " " << c.from.z << " within " << c.distance;
+    }
+    // Listing twice keeps one entry; a destroyed object leaves the list.
+    UsableObject::List(near);
+    device.world().Destroy(near);
+    device.Frame();
+    EXPECT_FALSE(UsableObject::AnyWithin({10, 0, 0}, 100));
+}
 
 TEST_F(FirstPersonBodyTest, UseActionReachesTheLookedAtUsableObject) {
     device->Service<PhysicsWorld>();
@@ -253,8 +282,11 @@ TEST_F(FirstPersonBodyTest, UseActionReachesTheLookedAtUsableObject) {
     EXPECT_TRUE(body.Use());
     EXPECT_THAT(recorder.users, ElementsAre(&body));
 
-    // Out of reach, or not tagged "Usable": nothing.
+    // Out of reach (of the ray, or of the ray and the list), or not tagged "Usable": nothing.
     pickup.transform().setPosition({0, 0, 5});
+    pickup.GetComponent<BoxCollider>()->SyncTransform();
+    EXPECT_FALSE(body.Use());
+    pickup.transform().setPosition({0, 0, 3 + UsableObject::kReach + 1});
     pickup.GetComponent<BoxCollider>()->SyncTransform();
     EXPECT_FALSE(body.Use());
     pickup.transform().setPosition({0, 0, 2});
