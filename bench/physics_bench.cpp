@@ -139,6 +139,50 @@ void BM_TriggerStep200Moving(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStep200Moving)->Unit(benchmark::kMicrosecond);
 
+// The same 200 colliders, of which only every `range(0)`-th walks in a step (the rest stand,
+// as resting creatures and waiting pickups do): what a collider that stands still costs.
+void BM_TriggerStep200FewMoving(benchmark::State& state) {
+    Forest forest;
+    const ForestMap& map = ForestMap::Shared();
+    std::vector<GameObject*> movers;
+    std::vector<Vector3> centres;
+    Random rng(11);
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = forest.device.world().Create("mover");
+        const Vector3 c = map.OnGround(rng.Range(-170.0f, 170.0f), rng.Range(-170.0f, 170.0f));
+        o.transform().setPosition(c);
+        o.AddComponent<CapsuleCollider>(0.4f, 1.8f);
+        if (i % 4 == 0) o.AddComponent<SphereCollider>(3.0f).setTrigger(true);
+        movers.push_back(&o);
+        centres.push_back(c);
+    }
+    const size_t every = static_cast<size_t>(state.range(0));
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (size_t i = 0; i < movers.size(); i += every) {
+            const float x = centres[i].x + std::cos(t) * 10.0f;
+            const float z = centres[i].z + std::sin(t) * 10.0f;
+            movers[i]->transform().setPosition(map.OnGround(x, z) + Vector3(0, 0.9f, 0));
+        }
+        forest.physics.OnFixedStep();
+    }
+    state.counters["overlaps"] = static_cast<double>(forest.physics.overlapCount());
+}
+BENCHMARK(BM_TriggerStep200FewMoving)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// What one phone's scenery costs at the start of a match: the forest's objects and
+// colliders made, and the first fixed step, which builds the scenery tree (the device is
+// dropped again inside the timing).
+void BM_ForestSceneryBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        Forest forest;
+        forest.physics.OnFixedStep();
+        benchmark::DoNotOptimize(forest.physics.colliderCount());
+    }
+}
+BENCHMARK(BM_ForestSceneryBuild)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace pinehunt
 

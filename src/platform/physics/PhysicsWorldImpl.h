@@ -84,6 +84,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders;  // in the world, any order (Body::slot is the index)
     std::vector<Collider*> moving;     // the non-static ones, any order (Body::movingSlot)
+    // Moving colliders whose transform may have moved since their last sync (Body::queued),
+    // and the list a sync walks (its storage kept).
+    std::vector<Collider*> syncQueue;
+    std::vector<Collider*> syncing;
+    // Moving colliders whose pose (or place in the world) changed since the last trigger
+    // step (Body::changed): the only ones whose scenery pairs can differ from the last step's.
+    std::vector<Collider*> changedMoving;
     // Storage the trigger step reuses, so a steady step allocates nothing.
     std::vector<CandidatePair> candidates;
     std::vector<Overlap> found;
@@ -120,13 +127,20 @@ struct PhysicsWorld::Impl {
     // and each moving collider against the scenery tree.
     void FindCandidates();
     void RemoveObject(Collider& collider);
+    // A moving collider is watched and queued for the next sync; untracking drops it from
+    // the queues.
     void TrackMoving(Collider& collider);
-    // Tells the broadphase that a moving collider which stands still this step is where it
-    // was. Left alone, the broadphase moves such a leaf into its tree of resting leaves
-    // after two steps and back at its next move, allocating tree nodes both ways; told, it
-    // keeps the leaf where it is and finds the same pairs.
-    void KeepAwake(Collider::Body& body);
     void UntrackMoving(Collider& collider);
+    // The collider's pose or place changed: its object's change step is the next trigger
+    // step's (or this one's, while its pairs are tested).
+    void MarkChanged(Collider& collider);
+    // Steps the moving broadphase: its pairs. The broadphase moves a leaf that was not
+    // updated for two steps into its tree of resting leaves (and back at its next move,
+    // allocating tree nodes both ways). Its stage is held where it was, so no leaf ever
+    // rests: the leaves stay where they would be if every one that stood still had been
+    // told so at every step, as they once were, and a collider that did not move costs
+    // nothing.
+    void StepBroadphase();
     // Both worlds, scenery first, for the queries.
     template <typename Query>
     void EachWorld(Query&& query) {
