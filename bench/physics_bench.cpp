@@ -63,6 +63,22 @@ void BM_RaycastForest(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastForest)->Arg(30)->Arg(100)->Arg(400);
 
+// The same rays as the pruned walk casts them for a hunter's aim and a bot's sight (no
+// object passed over here, so the walk alone is measured).
+void BM_RaycastExceptForest(benchmark::State& state) {
+    Forest forest;
+    const auto rays = SightRays(ForestMap::Shared(), 4096);
+    const float length = static_cast<float>(state.range(0));
+    size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ % rays.size()];
+        auto hit = forest.physics.RaycastExcept(r.origin, r.direction, length, kSight, nullptr);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastExceptForest)->Arg(30)->Arg(100)->Arg(400);
+
 void BM_RaycastAllForest(benchmark::State& state) {
     Forest forest;
     const auto rays = SightRays(ForestMap::Shared(), 4096);

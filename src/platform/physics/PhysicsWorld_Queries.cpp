@@ -183,26 +183,46 @@ struct OneObjectRay final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
-// Where the ray enters the box, as a distance along it; nothing when it misses the box
-// within [0, limit].
-std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, const QueryRay& ray,
+// A query ray made ready for box tests: each box costs a few multiplications, with no
+// branch on the data, so the compiler can keep the three axes in vector registers.
+struct BoxRay {
+    explicit BoxRay(const QueryRay& ray) {
+        for (int i = 0; i < 3; ++i) {
+            origin[i] = ray.origin[i];
+            along[i] = std::abs(ray.direction[i]) < 1e-12f;
+            inverse[i] = along[i] ? 0.0f : 1.0f / ray.direction[i];
+        }
+    }
+    float origin[3];
+    // 1 / direction; 0 on an axis the ray runs along (it stays inside the box's slab on
+    // that axis or never enters it).
+    float inverse[3];
+    bool along[3];
+};
+
+// Multiplying by the inverse rounds a little differently from dividing by the direction;
+// a box is kept when the ray misses it by less than this share of the way, so no box that
+// the exact test would pass is dropped (an extra box only costs its shape test).
+constexpr float kSlabSlack = 1e-5f;
+
+// Where the ray enters the box, as a distance along it (0 when it starts inside); nothing
+// when it misses the box within [0, limit].
+std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, const BoxRay& ray,
                                    float limit) {
     float enter = 0;
     float leave = limit;
+    bool inside = true;
     for (int i = 0; i < 3; ++i) {
-        const float o = ray.origin[i];
-        const float d = ray.direction[i];
-        if (std::abs(d) < 1e-12f) {
-            if (o < min[i] || o > max[i]) return std::nullopt;
-            continue;
-        }
-        float t0 = (min[i] - o) / d;
-        float t1 = (max[i] - o) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return std::nullopt;
+        const float lo = min[i] - ray.origin[i];
+        const float hi = max[i] - ray.origin[i];
+        const float t0 = lo * ray.inverse[i];
+        const float t1 = hi * ray.inverse[i];
+        const bool along = ray.along[i];
+        enter = along ? enter : std::max(enter, std::min(t0, t1));
+        leave = along ? leave : std::min(leave, std::max(t0, t1));
+        inside &= !along || (lo <= 0 && hi >= 0);
     }
+    if (!inside || enter > leave + kSlabSlack * (std::abs(leave) + 1.0f)) return std::nullopt;
     return enter;
 }
 
@@ -242,8 +262,9 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
     // Each node waits with the distance at which the ray enters its box, tested again
     // against the nearest hit when its turn comes.
     std::vector<std::pair<const btDbvtNode*, float>>& stack = impl_->rayStack;
+    const BoxRay boxRay(*ray);
     const auto Entry = [&](const btDbvtNode* n, float limit) {
-        return EntryDistance(n->volume.Mins(), n->volume.Maxs(), *ray, limit);
+        return EntryDistance(n->volume.Mins(), n->volume.Maxs(), boxRay, limit);
     };
     const auto Walk = [&](const btDbvt& tree) {
         if (tree.m_root == nullptr) return;
@@ -271,7 +292,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
-            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, *ray, limit)) continue;
+            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
             OneObjectRay cb;
             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb);
