@@ -158,6 +158,7 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     }
     if (body.in == &impl_->scenery) {
         impl_->sceneryChanged = true;
+        impl_->flatSceneryValid = false;
         impl_->sceneryChangeStep = impl_->ChangeStep();
     }
 }
@@ -218,6 +219,7 @@ void PhysicsWorld::Impl::RemoveObject(Collider& collider) {
     if (body.object.getBroadphaseHandle() != nullptr) body.in->removeCollisionObject(&body.object);
     if (body.in == &scenery) {
         sceneryChanged = true;
+        flatSceneryValid = false;
         sceneryChangeStep = ChangeStep();
     }
     body.in = nullptr;
@@ -288,6 +290,7 @@ void PhysicsWorld::Impl::AddObject(Collider& collider) {
     }
     if (&target == &scenery) {
         sceneryChanged = true;
+        flatSceneryValid = false;
         sceneryChangeStep = ChangeStep();
     }
 }

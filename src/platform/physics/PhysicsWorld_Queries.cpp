@@ -207,7 +207,7 @@ constexpr float kSlabSlack = 1e-5f;
 
 // Where the ray enters the box, as a distance along it (0 when it starts inside); nothing
 // when it misses the box within [0, limit].
-std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, const BoxRay& ray,
+std::optional<float> EntryDistance(const float* min, const float* max, const BoxRay& ray,
                                    float limit) {
     float enter = 0;
     float leave = limit;
@@ -231,6 +231,30 @@ std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, c
 constexpr float kPruneSlack = 0.05f;
 
 }  // namespace
+
+void FlatTree::CopyOf(const btDbvt& tree) {
+    nodes_.clear();
+    proxies_.clear();
+    if (tree.m_root != nullptr) Add(tree.m_root);
+}
+
+FlatTree::Node FlatTree::Add(const btDbvtNode* node) {
+    const auto at = static_cast<Node>(nodes_.size());
+    Entry& e = nodes_.emplace_back();
+    for (int i = 0; i < 3; ++i) {
+        e.min[i] = node->volume.Mins()[i];
+        e.max[i] = node->volume.Maxs()[i];
+    }
+    if (node->isleaf()) {
+        nodes_[static_cast<size_t>(at)].second = ~static_cast<int32_t>(proxies_.size());
+        proxies_.push_back(static_cast<const btBroadphaseProxy*>(node->data));
+        return at;
+    }
+    Add(node->childs[0]);
+    const Node second = Add(node->childs[1]);
+    nodes_[static_cast<size_t>(at)].second = second;  // `e` may have moved with the vector
+    return at;
+}
 
 std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 direction,
                                                       float maxDistance, LayerMask mask,
@@ -261,24 +285,23 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
     const btTransform to(btMatrix3x3::getIdentity(), ray->to());
     // Each node waits with the distance at which the ray enters its box, tested again
     // against the nearest hit when its turn comes.
-    std::vector<std::pair<const btDbvtNode*, float>>& stack = impl_->rayStack;
     const BoxRay boxRay(*ray);
-    const auto Entry = [&](const btDbvtNode* n, float limit) {
-        return EntryDistance(n->volume.Mins(), n->volume.Maxs(), boxRay, limit);
-    };
-    const auto Walk = [&](const btDbvt& tree) {
-        if (tree.m_root == nullptr) return;
+    const auto Walk = [&]<typename Tree>(const Tree& tree, auto& stack) {
+        if (tree.empty()) return;
         stack.clear();
-        if (const auto e = Entry(tree.m_root, Limit())) stack.emplace_back(tree.m_root, *e);
+        const auto Entry = [&](auto n, float limit) {
+            return EntryDistance(tree.min(n), tree.max(n), boxRay, limit);
+        };
+        if (const auto e = Entry(tree.root(), Limit())) stack.emplace_back(tree.root(), *e);
         while (!stack.empty()) {
             const auto [node, entry] = stack.back();
             stack.pop_back();
             const float limit = Limit();
             if (entry > limit) continue;
-            if (node->isinternal()) {
+            if (tree.internal(node)) {
                 // The nearer child last, so it is walked first and prunes the other.
-                const btDbvtNode* a = node->childs[0];
-                const btDbvtNode* b = node->childs[1];
+                auto a = tree.child(node, 0);
+                auto b = tree.child(node, 1);
                 auto ea = Entry(a, limit);
                 auto eb = Entry(b, limit);
                 if (ea && eb && *eb < *ea) {
@@ -289,7 +312,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
                 if (ea) stack.emplace_back(a, *ea);
                 continue;
             }
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            const btBroadphaseProxy* proxy = tree.proxy(node);
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
             if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
@@ -302,11 +325,19 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             if (Nearer(distance, id)) best = Best{object, distance, cb.normal, id};
         }
     };
-    // Both sets of each broadphase: the ones it moves leaves between.
-    for (const btDbvtBroadphase* broadphase : {&impl_->sceneryBroadphase, &impl_->broadphase}) {
-        Walk(broadphase->m_sets[0]);
-        Walk(broadphase->m_sets[1]);
+    // Both sets of each broadphase: the ones it moves leaves between. The scenery's flat
+    // copy holds the same nodes in the same order, so the walk visits what it would visit
+    // in Bullet's tree.
+    const Impl& s = *impl_;
+    for (int set = 0; set < 2; ++set) {
+        if (s.flatSceneryValid) {
+            Walk(s.flatScenery[set], impl_->flatRayStack);
+        } else {
+            Walk(BulletTree{s.sceneryBroadphase.m_sets[set]}, impl_->rayStack);
+        }
     }
+    for (int set = 0; set < 2; ++set)
+        Walk(BulletTree{s.broadphase.m_sets[set]}, impl_->rayStack);
     if (!best) return ground;
     return MakeHit(best->object, ray->origin + ray->direction * best->distance,
                    FromBullet(best->normal), best->distance);

@@ -228,6 +228,9 @@ void PhysicsWorld::OnFixedStep() {
             set.optimizeTopDown();
         s.staticTriggers.optimizeTopDown();
         s.sceneryChanged = false;
+        for (int set = 0; set < 2; ++set)
+            s.flatScenery[set].CopyOf(s.sceneryBroadphase.m_sets[set]);
+        s.flatSceneryValid = true;
     }
 
     // 2. Exact tests on the trigger pairs the broadphases let through.
