@@ -63,6 +63,22 @@ void BM_RaycastForest(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastForest)->Arg(30)->Arg(100)->Arg(400);
 
+// The same rays as the pruned walk casts them for a hunter's aim and a bot's sight (no
+// object passed over here, so the walk alone is measured).
+void BM_RaycastExceptForest(benchmark::State& state) {
+    Forest forest;
+    const auto rays = SightRays(ForestMap::Shared(), 4096);
+    const float length = static_cast<float>(state.range(0));
+    size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ % rays.size()];
+        auto hit = forest.physics.RaycastExcept(r.origin, r.direction, length, kSight, nullptr);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastExceptForest)->Arg(30)->Arg(100)->Arg(400);
+
 void BM_RaycastAllForest(benchmark::State& state) {
     Forest forest;
     const auto rays = SightRays(ForestMap::Shared(), 4096);
@@ -138,6 +154,50 @@ void BM_TriggerStep200Moving(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(forest.physics.colliderCount());
 }
 BENCHMARK(BM_TriggerStep200Moving)->Unit(benchmark::kMicrosecond);
+
+// The same 200 colliders, of which only every `range(0)`-th walks in a step (the rest stand,
+// as resting creatures and waiting pickups do): what a collider that stands still costs.
+void BM_TriggerStep200FewMoving(benchmark::State& state) {
+    Forest forest;
+    const ForestMap& map = ForestMap::Shared();
+    std::vector<GameObject*> movers;
+    std::vector<Vector3> centres;
+    Random rng(11);
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = forest.device.world().Create("mover");
+        const Vector3 c = map.OnGround(rng.Range(-170.0f, 170.0f), rng.Range(-170.0f, 170.0f));
+        o.transform().setPosition(c);
+        o.AddComponent<CapsuleCollider>(0.4f, 1.8f);
+        if (i % 4 == 0) o.AddComponent<SphereCollider>(3.0f).setTrigger(true);
+        movers.push_back(&o);
+        centres.push_back(c);
+    }
+    const size_t every = static_cast<size_t>(state.range(0));
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (size_t i = 0; i < movers.size(); i += every) {
+            const float x = centres[i].x + std::cos(t) * 10.0f;
+            const float z = centres[i].z + std::sin(t) * 10.0f;
+            movers[i]->transform().setPosition(map.OnGround(x, z) + Vector3(0, 0.9f, 0));
+        }
+        forest.physics.OnFixedStep();
+    }
+    state.counters["overlaps"] = static_cast<double>(forest.physics.overlapCount());
+}
+BENCHMARK(BM_TriggerStep200FewMoving)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// What one phone's scenery costs at the start of a match: the forest's objects and
+// colliders made, and the first fixed step, which builds the scenery tree (the device is
+// dropped again inside the timing).
+void BM_ForestSceneryBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        Forest forest;
+        forest.physics.OnFixedStep();
+        benchmark::DoNotOptimize(forest.physics.colliderCount());
+    }
+}
+BENCHMARK(BM_ForestSceneryBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pinehunt

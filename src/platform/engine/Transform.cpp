@@ -17,6 +17,8 @@ void Transform::Touch() {
 void Transform::MarkPoseStale() {
     if (poseStale_) return;
     poseStale_ = true;
+    for (PoseWatch* w = watches_; w != nullptr; w = w->nextWatch)
+        w->PoseMayHaveChanged();
     for (Transform* child : children_)
         child->MarkPoseStale();
 }
@@ -63,6 +65,21 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
     const Vector3 dir = worldTarget - position();
     if (glm::length(dir) > 1e-6f) setRotation(Math::LookRotation(dir, up));
+}
+
+void Transform::AddWatch(PoseWatch& watch) {
+    watch.nextWatch = watches_;
+    watches_ = &watch;
+}
+
+void Transform::RemoveWatch(PoseWatch& watch) {
+    for (PoseWatch** at = &watches_; *at != nullptr; at = &(*at)->nextWatch) {
+        if (*at == &watch) {
+            *at = watch.nextWatch;
+            watch.nextWatch = nullptr;
+            return;
+        }
+    }
 }
 
 Transform& Transform::root() {

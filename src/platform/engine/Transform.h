@@ -17,6 +17,18 @@ namespace pinehunt {
 
 class GameObject;
 
+// Told when a transform's world pose may have changed: the moment the transform goes
+// stale (a change of it or of one above it). A stale transform is not told again until its
+// pose has been read, so a watcher that reads the pose when it acts on the news hears of
+// every later change. The hook runs inside the change: it must not touch any transform.
+struct PoseWatch {
+    virtual void PoseMayHaveChanged() = 0;
+    PoseWatch* nextWatch = nullptr;  // the transform's next watcher, if any
+
+  protected:
+    ~PoseWatch() = default;
+};
+
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -96,6 +108,9 @@ class Transform {
     Transform* Find(std::string_view childName) const;  // direct children; "a/b" descends
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
+    // Watchers stay until removed; one must be removed before it is destroyed.
+    void AddWatch(PoseWatch& watch);
+    void RemoveWatch(PoseWatch& watch);
     // Moves this transform among its parent's children (drawing order of interface
     // widgets); an index past the end means last.
     void SetSiblingIndex(int index);
@@ -134,6 +149,7 @@ class Transform {
     void MarkPoseStale();
     mutable Pose pose_;
     mutable bool poseStale_ = true;
+    PoseWatch* watches_ = nullptr;
 };
 
 }  // namespace pinehunt

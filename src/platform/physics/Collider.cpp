@@ -23,6 +23,7 @@ Collider::Collider() : body_(std::make_unique<Body>()) {}
 
 Collider::~Collider() {
     // OnDisable has taken the collider out of the world; only its ignore entries remain.
+    if (body_->watched != nullptr) body_->watched->RemoveWatch(*body_);
     if (id_ == 0) return;  // never was in a world
     if (PhysicsWorld* physics = gameObject().world().device().FindService<PhysicsWorld>()) {
         physics->Forget(*this);

@@ -36,7 +36,7 @@ PhysicsWorld::~PhysicsWorld() {
     // not point at a world that is gone.
     for (Collider* c : impl_->colliders) {
         impl_->RemoveObject(*c);
-        c->body_->movingSlot = Collider::Body::kNotMoving;
+        impl_->UntrackMoving(*c);
         c->world_ = nullptr;
     }
 }
@@ -116,7 +116,6 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     const uint64_t version = t.worldVersion();
     if (!force && body.shape && body.object.getBroadphaseHandle() != nullptr &&
         version == body.syncedVersion) {
-        impl_->KeepAwake(body);
         return;
     }
     body.syncedVersion = version;
@@ -147,13 +146,10 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
         impl_->AddObject(collider);
         return;
     }
-    if (!force && pose == body.lastPose) {
-        impl_->KeepAwake(body);
-        return;
-    }
+    if (!force && pose == body.lastPose) return;
     body.object.setWorldTransform(pose);
     body.lastPose = pose;
-    body.object.setUserIndex3(impl_->ChangeStep());
+    impl_->MarkChanged(collider);
     body.in->updateSingleAabb(&body.object);
     if (body.triggerLeaf != nullptr) {
         const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
@@ -162,15 +158,27 @@ void PhysicsWorld::Sync(Collider& collider, bool force) {
     }
     if (body.in == &impl_->scenery) {
         impl_->sceneryChanged = true;
+        impl_->flatSceneryValid = false;
         impl_->sceneryChangeStep = impl_->ChangeStep();
     }
 }
 
 void PhysicsWorld::SyncTransforms() {
-    // Only the moving colliders: scenery is read when it is added and on SyncTransform.
-    // Indexed: the list does not change during a sync, but stay safe if it ever does.
-    for (size_t i = 0; i < impl_->moving.size(); ++i)
-        Sync(*impl_->moving[i], false);
+    // Only the moving colliders whose transform changed: scenery is read when it is added
+    // and on SyncTransform. They are synced in the order of the moving list, the order in
+    // which every moving collider was once visited, so Bullet's tree sees its updates in
+    // the same order and takes the same shape.
+    std::vector<Collider*>& due = impl_->syncing;
+    due.clear();
+    std::swap(due, impl_->syncQueue);
+    std::sort(due.begin(), due.end(), [](const Collider* a, const Collider* b) {
+        return a->body_->movingSlot < b->body_->movingSlot;
+    });
+    for (Collider* c : due) {
+        c->body_->queued = false;
+        Sync(*c, false);
+    }
+    due.clear();
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -211,16 +219,16 @@ void PhysicsWorld::Impl::RemoveObject(Collider& collider) {
     if (body.object.getBroadphaseHandle() != nullptr) body.in->removeCollisionObject(&body.object);
     if (body.in == &scenery) {
         sceneryChanged = true;
+        flatSceneryValid = false;
         sceneryChangeStep = ChangeStep();
     }
     body.in = nullptr;
 }
 
-void PhysicsWorld::Impl::KeepAwake(Collider::Body& body) {
-    if (body.in != &world) return;
-    auto* proxy = static_cast<btDbvtProxy*>(body.object.getBroadphaseHandle());
-    if (proxy == nullptr || proxy->stage == broadphase.m_stageCurrent) return;
-    broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+void PhysicsWorld::Impl::StepBroadphase() {
+    const int stage = broadphase.m_stageCurrent;
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    broadphase.m_stageCurrent = stage;
 }
 
 void PhysicsWorld::Impl::TrackMoving(Collider& collider) {
@@ -228,21 +236,42 @@ void PhysicsWorld::Impl::TrackMoving(Collider& collider) {
     if (body.movingSlot != Collider::Body::kNotMoving) return;
     body.movingSlot = moving.size();
     moving.push_back(&collider);
+    body.owner = &collider;
+    body.watched = &collider.transform();
+    body.watched->AddWatch(body);
+    body.syncQueue = &syncQueue;
+    // Its pose may be stale now (and so not report its next change): the next sync reads it.
+    body.queued = true;
+    syncQueue.push_back(&collider);
 }
 
 void PhysicsWorld::Impl::UntrackMoving(Collider& collider) {
     Collider::Body& body = *collider.body_;
+    if (body.queued) std::erase(syncQueue, &collider);
+    if (body.changed) std::erase(changedMoving, &collider);
+    body.queued = false;
+    body.changed = false;
     if (body.movingSlot == Collider::Body::kNotMoving) return;
     Collider* last = moving.back();
     moving[body.movingSlot] = last;
     last->body_->movingSlot = body.movingSlot;
     moving.pop_back();
     body.movingSlot = Collider::Body::kNotMoving;
+    body.watched->RemoveWatch(body);
+    body.watched = nullptr;
+    body.syncQueue = nullptr;
+}
+
+void PhysicsWorld::Impl::MarkChanged(Collider& collider) {
+    Collider::Body& body = *collider.body_;
+    body.object.setUserIndex3(ChangeStep());
+    if (body.in != &world || body.changed) return;
+    body.changed = true;
+    changedMoving.push_back(&collider);
 }
 
 void PhysicsWorld::Impl::AddObject(Collider& collider) {
     RemoveObject(collider);
-    collider.body_->object.setUserIndex3(ChangeStep());
     btCollisionObject& object = collider.body_->object;
     int flags = object.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -253,6 +282,7 @@ void PhysicsWorld::Impl::AddObject(Collider& collider) {
     target.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                               btBroadphaseProxy::AllFilter);
     collider.body_->in = &target;
+    MarkChanged(collider);
     if (&target == &scenery && collider.isTrigger()) {
         const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
         collider.body_->triggerLeaf = staticTriggers.insert(
@@ -260,6 +290,7 @@ void PhysicsWorld::Impl::AddObject(Collider& collider) {
     }
     if (&target == &scenery) {
         sceneryChanged = true;
+        flatSceneryValid = false;
         sceneryChangeStep = ChangeStep();
     }
 }

@@ -52,6 +52,51 @@ struct NoPairs final : btOverlapFilterCallback {
     }
 };
 
+// A Bullet tree as the ray walk reads it.
+struct BulletTree {
+    const btDbvt& tree;
+    using Node = const btDbvtNode*;
+    bool empty() const { return tree.m_root == nullptr; }
+    Node root() const { return tree.m_root; }
+    static bool internal(Node n) { return n->isinternal(); }
+    static Node child(Node n, int i) { return n->childs[i]; }
+    static const float* min(Node n) { return n->volume.Mins(); }
+    static const float* max(Node n) { return n->volume.Maxs(); }
+    static const btBroadphaseProxy* proxy(Node n) {
+        return static_cast<const btBroadphaseProxy*>(n->data);
+    }
+};
+
+// A copy of a Bullet tree in one block, depth first (a node's first child follows it), two
+// nodes to a cache line: the same nodes, boxes and leaves, read without chasing pointers.
+class FlatTree {
+  public:
+    using Node = int32_t;
+    // Replaces the copy with the tree as it stands.
+    void CopyOf(const btDbvt& tree);
+    bool empty() const { return nodes_.empty(); }
+    static Node root() { return 0; }
+    bool internal(Node n) const { return nodes_[static_cast<size_t>(n)].second >= 0; }
+    Node child(Node n, int i) const {
+        return i == 0 ? n + 1 : nodes_[static_cast<size_t>(n)].second;
+    }
+    const float* min(Node n) const { return nodes_[static_cast<size_t>(n)].min; }
+    const float* max(Node n) const { return nodes_[static_cast<size_t>(n)].max; }
+    const btBroadphaseProxy* proxy(Node n) const {
+        return proxies_[static_cast<size_t>(~nodes_[static_cast<size_t>(n)].second)];
+    }
+
+  private:
+    struct alignas(32) Entry {
+        float min[3];
+        int32_t second;  // the second child's index; a leaf holds ~(its proxy's index)
+        float max[3];
+    };
+    Node Add(const btDbvtNode* node);
+    std::vector<Entry> nodes_;
+    std::vector<const btBroadphaseProxy*> proxies_;
+};
+
 // A broadphase pair the trigger step looks at: two Bullet objects whose boxes meet.
 struct CandidatePair {
     const btCollisionObject* a;
@@ -61,7 +106,16 @@ struct CandidatePair {
 struct PhysicsWorld::Impl {
     Impl();
     // Declared in construction order; the collision worlds go first on destruction.
-    btDefaultCollisionConfiguration configuration;
+    // Small pools: only an overlap query makes a contact algorithm and manifold, one at a
+    // time, and a full pool falls back on the heap. Bullet's default pools (4,096 of each)
+    // were a few megabytes per phone, cleared at every match start.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     // Moving colliders. Its broadphase is stepped (and re-balanced) every fixed step.
     btDbvtBroadphase broadphase;
@@ -76,6 +130,10 @@ struct PhysicsWorld::Impl {
     // collider's proxy in the scenery broadphase.
     btDbvt staticTriggers;
     bool sceneryChanged = false;
+    // The scenery trees (both sets) copied flat at each rebuild, for the rays; valid until
+    // the scenery changes again.
+    FlatTree flatScenery[2];
+    bool flatSceneryValid = false;
     // The fixed step from which the scenery last changed (added, removed, moved): until it
     // changes again, a moving collider that stood still keeps the scenery pairs it had.
     int sceneryChangeStep = 0;
@@ -84,6 +142,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders;  // in the world, any order (Body::slot is the index)
     std::vector<Collider*> moving;     // the non-static ones, any order (Body::movingSlot)
+    // Moving colliders whose transform may have moved since their last sync (Body::queued),
+    // and the list a sync walks (its storage kept).
+    std::vector<Collider*> syncQueue;
+    std::vector<Collider*> syncing;
+    // Moving colliders whose pose (or place in the world) changed since the last trigger
+    // step (Body::changed): the only ones whose scenery pairs can differ from the last step's.
+    std::vector<Collider*> changedMoving;
     // Storage the trigger step reuses, so a steady step allocates nothing.
     std::vector<CandidatePair> candidates;
     std::vector<Overlap> found;
@@ -92,6 +157,7 @@ struct PhysicsWorld::Impl {
     btNodeStack sceneryStack;
     // The nodes a pruned ray walk (RaycastExcept) has still to visit.
     std::vector<std::pair<const btDbvtNode*, float>> rayStack;
+    std::vector<std::pair<FlatTree::Node, float>> flatRayStack;
     // Terrains in the world: rays test them with their own height-grid walk, which is much
     // cheaper than Bullet's triangle callbacks; Bullet still serves casts and overlaps.
     struct Terrain {
@@ -120,13 +186,20 @@ struct PhysicsWorld::Impl {
     // and each moving collider against the scenery tree.
     void FindCandidates();
     void RemoveObject(Collider& collider);
+    // A moving collider is watched and queued for the next sync; untracking drops it from
+    // the queues.
     void TrackMoving(Collider& collider);
-    // Tells the broadphase that a moving collider which stands still this step is where it
-    // was. Left alone, the broadphase moves such a leaf into its tree of resting leaves
-    // after two steps and back at its next move, allocating tree nodes both ways; told, it
-    // keeps the leaf where it is and finds the same pairs.
-    void KeepAwake(Collider::Body& body);
     void UntrackMoving(Collider& collider);
+    // The collider's pose or place changed: its object's change step is the next trigger
+    // step's (or this one's, while its pairs are tested).
+    void MarkChanged(Collider& collider);
+    // Steps the moving broadphase: its pairs. The broadphase moves a leaf that was not
+    // updated for two steps into its tree of resting leaves (and back at its next move,
+    // allocating tree nodes both ways). Its stage is held where it was, so no leaf ever
+    // rests: the leaves stay where they would be if every one that stood still had been
+    // told so at every step, as they once were, and a collider that did not move costs
+    // nothing.
+    void StepBroadphase();
     // Both worlds, scenery first, for the queries.
     template <typename Query>
     void EachWorld(Query&& query) {

@@ -183,26 +183,46 @@ struct OneObjectRay final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
-// Where the ray enters the box, as a distance along it; nothing when it misses the box
-// within [0, limit].
-std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, const QueryRay& ray,
+// A query ray made ready for box tests: each box costs a few multiplications, with no
+// branch on the data, so the compiler can keep the three axes in vector registers.
+struct BoxRay {
+    explicit BoxRay(const QueryRay& ray) {
+        for (int i = 0; i < 3; ++i) {
+            origin[i] = ray.origin[i];
+            along[i] = std::abs(ray.direction[i]) < 1e-12f;
+            inverse[i] = along[i] ? 0.0f : 1.0f / ray.direction[i];
+        }
+    }
+    float origin[3];
+    // 1 / direction; 0 on an axis the ray runs along (it stays inside the box's slab on
+    // that axis or never enters it).
+    float inverse[3];
+    bool along[3];
+};
+
+// Multiplying by the inverse rounds a little differently from dividing by the direction;
+// a box is kept when the ray misses it by less than this share of the way, so no box that
+// the exact test would pass is dropped (an extra box only costs its shape test).
+constexpr float kSlabSlack = 1e-5f;
+
+// Where the ray enters the box, as a distance along it (0 when it starts inside); nothing
+// when it misses the box within [0, limit].
+std::optional<float> EntryDistance(const float* min, const float* max, const BoxRay& ray,
                                    float limit) {
     float enter = 0;
     float leave = limit;
+    bool inside = true;
     for (int i = 0; i < 3; ++i) {
-        const float o = ray.origin[i];
-        const float d = ray.direction[i];
-        if (std::abs(d) < 1e-12f) {
-            if (o < min[i] || o > max[i]) return std::nullopt;
-            continue;
-        }
-        float t0 = (min[i] - o) / d;
-        float t1 = (max[i] - o) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return std::nullopt;
+        const float lo = min[i] - ray.origin[i];
+        const float hi = max[i] - ray.origin[i];
+        const float t0 = lo * ray.inverse[i];
+        const float t1 = hi * ray.inverse[i];
+        const bool along = ray.along[i];
+        enter = along ? enter : std::max(enter, std::min(t0, t1));
+        leave = along ? leave : std::min(leave, std::max(t0, t1));
+        inside &= !along || (lo <= 0 && hi >= 0);
     }
+    if (!inside || enter > leave + kSlabSlack * (std::abs(leave) + 1.0f)) return std::nullopt;
     return enter;
 }
 
@@ -211,6 +231,30 @@ std::optional<float> EntryDistance(const btVector3& min, const btVector3& max, c
 constexpr float kPruneSlack = 0.05f;
 
 }  // namespace
+
+void FlatTree::CopyOf(const btDbvt& tree) {
+    nodes_.clear();
+    proxies_.clear();
+    if (tree.m_root != nullptr) Add(tree.m_root);
+}
+
+FlatTree::Node FlatTree::Add(const btDbvtNode* node) {
+    const auto at = static_cast<Node>(nodes_.size());
+    Entry& e = nodes_.emplace_back();
+    for (int i = 0; i < 3; ++i) {
+        e.min[i] = node->volume.Mins()[i];
+        e.max[i] = node->volume.Maxs()[i];
+    }
+    if (node->isleaf()) {
+        nodes_[static_cast<size_t>(at)].second = ~static_cast<int32_t>(proxies_.size());
+        proxies_.push_back(static_cast<const btBroadphaseProxy*>(node->data));
+        return at;
+    }
+    Add(node->childs[0]);
+    const Node second = Add(node->childs[1]);
+    nodes_[static_cast<size_t>(at)].second = second;  // `e` may have moved with the vector
+    return at;
+}
 
 std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 direction,
                                                       float maxDistance, LayerMask mask,
@@ -241,23 +285,23 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
     const btTransform to(btMatrix3x3::getIdentity(), ray->to());
     // Each node waits with the distance at which the ray enters its box, tested again
     // against the nearest hit when its turn comes.
-    std::vector<std::pair<const btDbvtNode*, float>>& stack = impl_->rayStack;
-    const auto Entry = [&](const btDbvtNode* n, float limit) {
-        return EntryDistance(n->volume.Mins(), n->volume.Maxs(), *ray, limit);
-    };
-    const auto Walk = [&](const btDbvt& tree) {
-        if (tree.m_root == nullptr) return;
+    const BoxRay boxRay(*ray);
+    const auto Walk = [&]<typename Tree>(const Tree& tree, auto& stack) {
+        if (tree.empty()) return;
         stack.clear();
-        if (const auto e = Entry(tree.m_root, Limit())) stack.emplace_back(tree.m_root, *e);
+        const auto Entry = [&](auto n, float limit) {
+            return EntryDistance(tree.min(n), tree.max(n), boxRay, limit);
+        };
+        if (const auto e = Entry(tree.root(), Limit())) stack.emplace_back(tree.root(), *e);
         while (!stack.empty()) {
             const auto [node, entry] = stack.back();
             stack.pop_back();
             const float limit = Limit();
             if (entry > limit) continue;
-            if (node->isinternal()) {
+            if (tree.internal(node)) {
                 // The nearer child last, so it is walked first and prunes the other.
-                const btDbvtNode* a = node->childs[0];
-                const btDbvtNode* b = node->childs[1];
+                auto a = tree.child(node, 0);
+                auto b = tree.child(node, 1);
                 auto ea = Entry(a, limit);
                 auto eb = Entry(b, limit);
                 if (ea && eb && *eb < *ea) {
@@ -268,10 +312,10 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
                 if (ea) stack.emplace_back(a, *ea);
                 continue;
             }
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            const btBroadphaseProxy* proxy = tree.proxy(node);
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
-            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, *ray, limit)) continue;
+            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
             OneObjectRay cb;
             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb);
@@ -281,11 +325,19 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             if (Nearer(distance, id)) best = Best{object, distance, cb.normal, id};
         }
     };
-    // Both sets of each broadphase: the ones it moves leaves between.
-    for (const btDbvtBroadphase* broadphase : {&impl_->sceneryBroadphase, &impl_->broadphase}) {
-        Walk(broadphase->m_sets[0]);
-        Walk(broadphase->m_sets[1]);
+    // Both sets of each broadphase: the ones it moves leaves between. The scenery's flat
+    // copy holds the same nodes in the same order, so the walk visits what it would visit
+    // in Bullet's tree.
+    const Impl& s = *impl_;
+    for (int set = 0; set < 2; ++set) {
+        if (s.flatSceneryValid) {
+            Walk(s.flatScenery[set], impl_->flatRayStack);
+        } else {
+            Walk(BulletTree{s.sceneryBroadphase.m_sets[set]}, impl_->rayStack);
+        }
     }
+    for (int set = 0; set < 2; ++set)
+        Walk(BulletTree{s.broadphase.m_sets[set]}, impl_->rayStack);
     if (!best) return ground;
     return MakeHit(best->object, ray->origin + ray->direction * best->distance,
                    FromBullet(best->normal), best->distance);

@@ -195,8 +195,10 @@ void PhysicsWorld::Impl::FindCandidates() {
                 candidates.push_back(CandidatePair{&o.a->body_->object, &o.b->body_->object});
         }
     }
+    // The colliders that may have new scenery pairs: while the scenery stood still, the
+    // ones that changed (the others' pairs were taken over above).
     SceneryPairs found(filter, candidates);
-    for (Collider* c : moving) {
+    for (Collider* c : sceneryStill ? changedMoving : moving) {
         btBroadphaseProxy* proxy = c->body_->object.getBroadphaseHandle();
         if (proxy == nullptr || stoodStill(*c)) continue;
         found.self = proxy;
@@ -208,6 +210,10 @@ void PhysicsWorld::Impl::FindCandidates() {
         for (btDbvt& set : sceneryBroadphase.m_sets)
             set.collideTVNoStackAlloc(set.m_root, box, sceneryStack, found);
     }
+    // Later changes count for the next step.
+    for (Collider* c : changedMoving)
+        c->body_->changed = false;
+    changedMoving.clear();
 }
 
 void PhysicsWorld::OnFixedStep() {
@@ -222,10 +228,13 @@ void PhysicsWorld::OnFixedStep() {
             set.optimizeTopDown();
         s.staticTriggers.optimizeTopDown();
         s.sceneryChanged = false;
+        for (int set = 0; set < 2; ++set)
+            s.flatScenery[set].CopyOf(s.sceneryBroadphase.m_sets[set]);
+        s.flatSceneryValid = true;
     }
 
     // 2. Exact tests on the trigger pairs the broadphases let through.
-    s.broadphase.calculateOverlappingPairs(&s.dispatcher);
+    s.StepBroadphase();
     s.FindCandidates();
     std::vector<Overlap>& now = s.found;
     FindOverlaps(s.candidates, s.overlaps, s.step, now);
