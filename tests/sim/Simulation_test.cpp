@@ -99,10 +99,14 @@ TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
     const double repeatSeconds = std::min(600.0, std::ceil(EventTime(*closing)) + 30);
     std::vector<std::string> repeated;
     Play(7, &repeated, repeatSeconds / 60);
-    std::vector<std::string> firstUpToThen;
-    for (const std::string& e : events)
-        if (EventTime(e) <= repeatSeconds) firstUpToThen.push_back(e);
-    EXPECT_EQ(repeated, firstUpToThen) << "the same seed plays the same match";
+    // Before the repeat's last second: from then on it is on its way back to the menu.
+    const auto upToTheEnd = [&](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const std::string& e : lines)
+            if (EventTime(e) < repeatSeconds) kept.push_back(e);
+        return kept;
+    };
+    EXPECT_EQ(upToTheEnd(repeated), upToTheEnd(events)) << "the same seed plays the same match";
 }
 
 }  // namespace
