@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev librecast-dev libsodium-dev libcli11-dev
   libenet-dev libhiredis-dev redis-server
