@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "sim/MatchSimulation.h"
 
 namespace pinehunt {
 namespace {
 
-SimulationSummary Play(uint64_t seed, std::vector<std::string>* events = nullptr,
-                       double minutes = 10) {
+SimulationSummary Play(uint64_t seed, std::vector<std::string>* events = nullptr) {
     SimulationOptions options;
     options.players = 4;
-    options.minutes = minutes;
+    options.minutes = 10;
     options.seed = seed;
     if (events != nullptr)
         options.onEvent = [events](const std::string& e) { events->push_back(e); };
@@ -29,21 +23,13 @@ int64_t Amount(const std::map<std::string, int64_t>& byReason, const char* reaso
     return it == byReason.end() ? 0 : it->second;
 }
 
-// The simulated second of an event line ("t= 188.3  phone1 killed the Bigfoot").
-double EventTime(const std::string& line) {
-    return std::stod(line.substr(2));
-}
-
 int Kills(const DeviceSummary& d, const char* key) {
     auto it = d.kills.find(key);
     return it == d.kills.end() ? 0 : it->second;
 }
 
-// One seeded ten-minute co-op match of four phones, then the same seed again up to a little
-// after the room closed (one test, so that the first match runs once per test process).
-// The repeat stops early because the minutes only bound how long the run plays: the same
-// seed plays the same match whatever its length, so the repeat's events are the first
-// match's up to that second, the room's closing and the kills before it among them.
+// One seeded ten-minute co-op match of four phones, played twice (one test, so that the
+// two matches run once per test process).
 TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
     std::vector<std::string> events;
     const SimulationSummary first = Play(7, &events);
@@ -92,21 +78,8 @@ TEST(Simulation, ASeededFourPhoneMatchEarnsKillsClosesTheRoomAndRepeats) {
     EXPECT_TRUE(first.roomClosed);
     EXPECT_FALSE(events.empty());
 
-    const auto closing = std::find_if(events.begin(), events.end(), [](const std::string& e) {
-        return e.find("the room is closed to new players") != std::string::npos;
-    });
-    ASSERT_NE(closing, events.end());
-    const double repeatSeconds = std::min(600.0, std::ceil(EventTime(*closing)) + 30);
-    std::vector<std::string> repeated;
-    Play(7, &repeated, repeatSeconds / 60);
-    // Before the repeat's last second: from then on it is on its way back to the menu.
-    const auto upToTheEnd = [&](const std::vector<std::string>& lines) {
-        std::vector<std::string> kept;
-        for (const std::string& e : lines)
-            if (EventTime(e) < repeatSeconds) kept.push_back(e);
-        return kept;
-    };
-    EXPECT_EQ(upToTheEnd(repeated), upToTheEnd(events)) << "the same seed plays the same match";
+    const SimulationSummary second = Play(7);
+    EXPECT_EQ(first.ToJson(), second.ToJson()) << "the same seed plays the same match";
 }
 
 }  // namespace
