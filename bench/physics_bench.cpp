@@ -117,6 +117,15 @@ void BM_SphereCastCamera(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCastCamera);
 
+// A walker's solid capsule standing at `at`, with a trigger sensor around it if asked.
+GameObject& AddWalker(Forest& forest, Vector3 at, bool sensor) {
+    GameObject& o = forest.device.world().Create("mover");
+    o.transform().setPosition(at);
+    o.AddComponent<CapsuleCollider>(0.4f, 1.8f);
+    if (sensor) o.AddComponent<SphereCollider>(3.0f).setTrigger(true);
+    return o;
+}
+
 // One fixed step of the forest with 200 colliders walking circles through it: hunters,
 // creatures and bots (solid capsules), a quarter of them carrying a trigger sensor, among
 // the map's region, zone and house volumes.
@@ -132,11 +141,8 @@ void BM_TriggerStep200Moving(benchmark::State& state) {
     std::vector<Mover> movers;
     Random rng(11);
     for (int i = 0; i < 200; ++i) {
-        GameObject& o = forest.device.world().Create("mover");
         const Vector3 c = map.OnGround(rng.Range(-170.0f, 170.0f), rng.Range(-170.0f, 170.0f));
-        o.transform().setPosition(c);
-        o.AddComponent<CapsuleCollider>(0.4f, 1.8f);
-        if (i % 4 == 0) o.AddComponent<SphereCollider>(3.0f).setTrigger(true);
+        GameObject& o = AddWalker(forest, c, i % 4 == 0);
         movers.push_back({&o, c, rng.Range(5.0f, 40.0f), rng.Range(0.0f, 6.28f)});
     }
     float t = 0;
@@ -164,11 +170,8 @@ void BM_TriggerStep200FewMoving(benchmark::State& state) {
     std::vector<Vector3> centres;
     Random rng(11);
     for (int i = 0; i < 200; ++i) {
-        GameObject& o = forest.device.world().Create("mover");
         const Vector3 c = map.OnGround(rng.Range(-170.0f, 170.0f), rng.Range(-170.0f, 170.0f));
-        o.transform().setPosition(c);
-        o.AddComponent<CapsuleCollider>(0.4f, 1.8f);
-        if (i % 4 == 0) o.AddComponent<SphereCollider>(3.0f).setTrigger(true);
+        GameObject& o = AddWalker(forest, c, i % 4 == 0);
         movers.push_back(&o);
         centres.push_back(c);
     }
