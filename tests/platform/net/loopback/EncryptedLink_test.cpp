@@ -12,6 +12,7 @@
 namespace pinehunt {
 namespace {
 
+using testing::KindsOf;
 using testing::LoopbackServer;
 using testing::LoopbackWorld;
 using testing::RawPeer;
@@ -29,15 +30,6 @@ size_t Total(const std::vector<Bytes>& datagrams) {
     for (const Bytes& d : datagrams)
         n += d.size();
     return n;
-}
-
-std::vector<wire::MsgKind> KindsOf(const std::vector<Bytes>& packets) {
-    std::vector<wire::MsgKind> kinds;
-    for (const Bytes& p : packets) {
-        wire::ForEachMessage(p.data(), p.size(),
-                             [&](wire::MsgKind kind, ByteReader&) { kinds.push_back(kind); });
-    }
-    return kinds;
 }
 
 size_t CountOf(const std::vector<Bytes>& packets, wire::MsgKind kind) {

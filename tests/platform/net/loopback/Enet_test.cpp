@@ -7,19 +7,10 @@
 namespace pinehunt {
 namespace {
 
+using testing::KindsOf;
 using testing::LoopbackServer;
 using testing::LoopbackWorld;
 using testing::RawPeer;
-
-// The kinds of the messages a raw peer received, in order.
-std::vector<wire::MsgKind> KindsOf(const std::vector<Bytes>& packets) {
-    std::vector<wire::MsgKind> kinds;
-    for (const Bytes& p : packets) {
-        wire::ForEachMessage(p.data(), p.size(),
-                             [&](wire::MsgKind kind, ByteReader&) { kinds.push_back(kind); });
-    }
-    return kinds;
-}
 
 bool Has(const std::vector<wire::MsgKind>& kinds, wire::MsgKind kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();

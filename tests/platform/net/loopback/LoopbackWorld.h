@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/net/EnetTransport.h"
+#include "platform/net/Messages.h"
 #include "platform/net/NetTestWorld.h"
 #include "platform/net/RoomServer.h"
 #include "platform/net/SecureChannel.h"
@@ -236,5 +237,15 @@ class RawPeer {
     LinkKey serverKey_{};
     std::vector<Bytes> received_;
 };
+
+// The kinds of the messages a raw peer received, in order.
+inline std::vector<wire::MsgKind> KindsOf(const std::vector<Bytes>& packets) {
+    std::vector<wire::MsgKind> kinds;
+    for (const Bytes& p : packets) {
+        wire::ForEachMessage(p.data(), p.size(),
+                             [&](wire::MsgKind kind, ByteReader&) { kinds.push_back(kind); });
+    }
+    return kinds;
+}
 
 }  // namespace pinehunt::testing
