@@ -22,7 +22,8 @@ NetworkView::~NetworkView() {
 }
 
 NetworkClient& NetworkView::client() const {
-    return NetworkClient::Of(gameObject().world().device());
+    if (client_ == nullptr) client_ = &NetworkClient::Of(gameObject().world().device());
+    return *client_;
 }
 
 Bytes& NetworkView::AcquireScratch() {

@@ -162,6 +162,10 @@ class NetworkView : public Component {
                   const Bytes& args);
     NetworkClient& client() const;
 
+    // The device's client, found on first use: IsMine is asked of every view every frame,
+    // and the service search cost more than the answer. A device keeps its client until
+    // it tears down, where the destructor searches again.
+    mutable NetworkClient* client_ = nullptr;
     int32_t viewId_ = 0;
     int ownerActor_ = 0;
     int creatorActor_ = 0;
