@@ -39,41 +39,57 @@ bool HasHandler(const GameObject& object) {
     return false;
 }
 
-// The live handlers of an object as they stand when an event begins. Most objects have one
-// or two, which are kept in place; a gesture every frame then costs no allocation.
+// The live handlers of an object as they stand when an event begins, each with its handler
+// interface found once (a cross cast, which compares type names, is not repeated at the
+// call). Most objects have one or two, which are kept in place; a gesture every frame then
+// costs no allocation.
+template <typename Handler>
 class HandlerList {
   public:
-    void Add(Component* c) {
+    void Add(Component* c, Handler* h) {
         if (count_ < kInPlace) {
-            inPlace_[count_++] = c;
+            inPlace_[count_++] = Entry{c, h};
         } else {
-            more_.emplace_back(c);
+            more_.push_back(Entry{c, h});
         }
     }
+    // Visits the handlers whose component still lives.
     template <typename Visit>
     void ForEach(Visit visit) const {
         for (size_t i = 0; i < count_; ++i)
-            visit(inPlace_[i]);
-        for (const Ref<Component>& ref : more_)
-            visit(ref);
+            Visit1(inPlace_[i], visit);
+        for (const Entry& e : more_)
+            Visit1(e, visit);
     }
 
   private:
+    struct Entry {
+        Ref<Component> component;
+        Handler* handler = nullptr;
+    };
+    template <typename Visit>
+    static void Visit1(const Entry& e, Visit& visit) {
+        if (Component* c = e.component.get()) visit(*c, *e.handler);
+    }
     static constexpr size_t kInPlace = 4;
-    Ref<Component> inPlace_[kInPlace];
+    Entry inPlace_[kInPlace];
     size_t count_ = 0;
-    std::vector<Ref<Component>> more_;
+    std::vector<Entry> more_;
 };
 
 template <typename Handler>
-void CollectHandlers(const GameObject& object, HandlerList& out) {
+void CollectHandlers(const GameObject& object, HandlerList<Handler>& out) {
     const auto& components = object.components();
     const size_t first = FirstHandler<Handler>(object);
     if (first == components.size()) return;
-    if (components[first]->isActiveAndEnabled()) out.Add(components[first].get());
+    if (components[first]->isActiveAndEnabled()) {
+        out.Add(components[first].get(), object.GetComponent<Handler>());
+    }
     for (size_t i = first + 1; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (dynamic_cast<Handler*>(c) != nullptr && c->isActiveAndEnabled()) out.Add(c);
+        if (auto* h = dynamic_cast<Handler*>(c); h != nullptr && c->isActiveAndEnabled()) {
+            out.Add(c, h);
+        }
     }
 }
 
@@ -91,12 +107,10 @@ GameObject* NearestHandlerObject(GameObject& from) {
 template <typename Handler, typename Call>
 void Deliver(GameObject* object, Call call) {
     if (object == nullptr) return;
-    HandlerList handlers;
+    HandlerList<Handler> handlers;
     CollectHandlers<Handler>(*object, handlers);
-    handlers.ForEach([&](const Ref<Component>& ref) {
-        Component* c = ref.get();
-        if (c == nullptr || !c->isActiveAndEnabled()) return;
-        call(*dynamic_cast<Handler*>(c));
+    handlers.ForEach([&](Component& c, Handler& h) {
+        if (c.isActiveAndEnabled()) call(h);
     });
 }
 
