@@ -1,5 +1,8 @@
 #include "platform/engine/ui/Canvas.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "platform/engine/GameObject.h"
 
 namespace pinehunt {
@@ -21,9 +24,13 @@ bool Canvas::IsShown(const GameObject& object) {
         // Components read in place: this runs for every touch and every drawn widget. Most
         // objects have no canvas, which the remembered lookup tells without a dynamic_cast.
         if (t->gameObject().GetComponent<Canvas>() == nullptr) continue;
+        // An object with a canvas also carries the layer's other parts (its manager, say),
+        // and a failed dynamic_cast searches each one's whole type; a canvas has no
+        // subclass, so a type compare says the same.
+        static_assert(std::is_final_v<Canvas>);
         for (const auto& component : t->gameObject().components()) {
-            const auto* c = dynamic_cast<const Canvas*>(component.get());
-            if (c != nullptr && !c->enabled()) return false;
+            const Component& c = *component;
+            if (typeid(c) == typeid(Canvas) && !c.enabled()) return false;
         }
     }
     return true;

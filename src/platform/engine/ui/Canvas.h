@@ -9,7 +9,8 @@ namespace pinehunt {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-class Canvas : public Component {
+// Final: IsShown tells a canvas among an object's components by its exact type.
+class Canvas final : public Component {
   public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
