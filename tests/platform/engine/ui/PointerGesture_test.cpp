@@ -89,5 +89,81 @@ TEST(PointerGesture, UntouchableElementReceivesNothing) {
     EXPECT_TRUE(scene.draggable->journal.empty());
 }
 
+// Hears the press; may switch another handler off before that one is called.
+class PressJournal : public Component, public PointerDownHandler {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    Component* switchOff = nullptr;
+    void OnPointerDown(PointerEventData&) override {
+        journal->push_back(label);
+        if (switchOff != nullptr) switchOff->setEnabled(false);
+    }
+};
+
+TEST(PointerGesture, EveryLiveHandlerOnTheObjectHearsInOrder) {
+    struct Case {
+        const char* name;
+        bool firstSwitchesOffThird;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"all live", false, {"first", "second", "third"}},
+        {"one switched off by an earlier one", true, {"first", "second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& pad = GameObject::Create("Pad");
+        pad.transform().SetParent(&canvas.transform());
+        // Handlers after other components, so each is found at its own place in the list.
+        pad.AddComponent<RectTransform>();
+        pad.AddComponent<CanvasGroup>();
+        std::vector<std::string> journal;
+        auto add = [&](const char* label) -> PressJournal& {
+            PressJournal& h = pad.AddComponent<PressJournal>();
+            h.journal = &journal;
+            h.label = label;
+            return h;
+        };
+        PressJournal& first = add("first");
+        add("second");
+        PressJournal& third = add("third");
+        if (c.firstSwitchesOffThird) first.switchOff = &third;
+        PointerGesture gesture(pad, {0, 0});
+        gesture.Release();
+        EXPECT_EQ(journal, c.heard);
+    }
+}
+
+TEST(Canvas, AnyDisabledCanvasOnTheObjectOrAboveHidesIt) {
+    struct Case {
+        const char* name;
+        int disabled;  // -1: none; 0: the canvas above; 1: the first on the object; 2: the second
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"all enabled", -1, true},
+        {"the canvas above", 0, false},
+        {"the object's first", 1, false},
+        {"the object's second, after other components", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        DragScene scene;  // its canvas is above `copy`
+        Canvas& above = *scene.canvasObject.GetComponent<Canvas>();
+        Canvas& first = scene.copy.AddComponent<Canvas>();
+        scene.copy.AddComponent<CanvasGroup>();
+        Canvas& second = scene.copy.AddComponent<Canvas>();
+        Canvas* const canvases[] = {&above, &first, &second};
+        if (c.disabled >= 0) canvases[c.disabled]->setEnabled(false);
+        EXPECT_EQ(Canvas::IsShown(scene.icon), c.shown);
+        EXPECT_EQ(IsTouchable(scene.icon), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace pinehunt
