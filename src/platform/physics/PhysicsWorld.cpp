@@ -6,6 +6,7 @@
 #include <exception>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -171,18 +172,21 @@ void PhysicsWorld::SyncTransforms() {
     // the same order and takes the same shape.
     // The order comes from a bit per place in the moving list (places are unique), which
     // costs a word per 64 moving colliders instead of a sort of the queue.
+    // The bits are all clear between syncs (each word is cleared as it is read).
     Impl& s = *impl_;
+    if (s.syncQueue.empty()) return;
     std::vector<Collider*>& due = s.syncing;
     std::vector<uint64_t>& bits = s.syncBits;
-    bits.assign((s.moving.size() + 63) / 64, 0);
+    const size_t words = (s.moving.size() + 63) / 64;
+    if (bits.size() < words) bits.resize(words, 0);
     for (const Collider* c : s.syncQueue) {
         const size_t slot = c->body_->movingSlot;
         bits[slot / 64] |= uint64_t{1} << (slot % 64);
     }
     s.syncQueue.clear();
     due.clear();
-    for (size_t w = 0; w < bits.size(); ++w) {
-        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t word = std::exchange(bits[w], 0); word != 0; word &= word - 1)
             due.push_back(s.moving[w * 64 + static_cast<size_t>(std::countr_zero(word))]);
     }
     for (Collider* c : due) {

@@ -314,10 +314,8 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             }
             const btBroadphaseProxy* proxy = tree.proxy(node);
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            // The box first: it sits beside the leaf, while the collider and its object are
-            // further loads (a moving leaf's box in the tree is wider than the collider's).
-            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
             if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
+            if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
             OneObjectRay cb;
             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb);
