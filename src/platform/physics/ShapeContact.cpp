@@ -114,8 +114,8 @@ bool Touch(const RoundedSegment& x, const OrientedBox& box) {
     const Vector3 a = toBox * (x.a - box.center);
     const Vector3 b = toBox * (x.b - box.center);
     // An end in the box (or on its surface) is at distance 0, as the full search would find
-    // (most trigger pairs are a body inside a volume).
-    if (InBox(a, box.half) || InBox(b, box.half)) return true;
+    // (most trigger pairs are a body inside a volume); 0 is within any radius but NaN.
+    if (!std::isnan(x.radius) && (InBox(a, box.half) || InBox(b, box.half))) return true;
     return SegmentBoxDistanceSquared(a, b, box.half) <= x.radius * x.radius;
 }
 
