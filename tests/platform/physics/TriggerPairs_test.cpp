@@ -100,13 +100,14 @@ class TriggerPairsTest : public ::testing::Test {
         return out;
     }
 
+    // Before the device: the exits of its teardown still reach it.
+    std::set<NamePair> heard;
     TestDevice device;
     World& world = device.world();
     PhysicsWorld& physics = device->Service<PhysicsWorld>();
     Random rng{23};
     std::vector<Body> bodies;
     std::vector<GameObject*> holders;
-    std::set<NamePair> heard;
 };
 
 TEST_F(TriggerPairsTest, EveryStepHasExactlyThePairsThatTouch) {
@@ -140,6 +141,44 @@ TEST_F(TriggerPairsTest, EveryStepHasExactlyThePairsThatTouch) {
     }
     // A crowded scene: more than a pair a step on average.
     EXPECT_GT(overlaps, 400u);
+}
+
+// A resting pair whose sides become one body without moving ends at the next step: the pair
+// is kept from the step before only while its roots still differ. Both ways a pair is
+// kept: two moving colliders, and a moving collider against a static volume.
+TEST(TriggerPairsRoots, ARestingPairThatBecomesOneBodyEnds) {
+    for (const bool intoTheVolume : {false, true}) {
+        std::set<NamePair> heard;
+        TestDevice device;
+        World& world = device.world();
+        PhysicsWorld& physics = device->Service<PhysicsWorld>();
+        GameObject& volume = Box(world, "volume", {0, 0, 0}, Vector3(4));
+        volume.GetComponent<Collider>()->setTrigger(true);
+        volume.GetComponent<Collider>()->setStatic(true);
+        GameObject& sensor = Sphere(world, "sensor", {5, 0, 0}, 1.0f, true);
+        GameObject& walker = Sphere(world, "walker", {5.5f, 0, 0}, 0.5f);
+        GameObject& body = world.Create("body");
+        for (GameObject* o : {&volume, &sensor, &walker})
+            o->AddComponent<PairLog>().heard = &heard;
+        walker.transform().setPosition(intoTheVolume ? Vector3(1, 0, 0) : Vector3(5.5f, 0, 0));
+        for (int i = 0; i < 3; ++i)
+            physics.OnFixedStep();
+        const NamePair pair =
+            intoTheVolume ? NamePair{"walker", "volume"} : NamePair{"walker", "sensor"};
+        ASSERT_EQ(heard.count(pair), 1u) << intoTheVolume;
+
+        // The same world pose under the other side's root (the volume, or a body that also
+        // takes the sensor).
+        if (intoTheVolume) {
+            walker.transform().SetParent(&volume.transform());
+        } else {
+            sensor.transform().SetParent(&body.transform());
+            walker.transform().SetParent(&body.transform());
+        }
+        physics.OnFixedStep();
+        EXPECT_EQ(heard.count(pair), 0u) << intoTheVolume;
+        EXPECT_EQ(physics.overlapCount(), 0u) << intoTheVolume;
+    }
 }
 
 }  // namespace
