@@ -1,10 +1,12 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -168,12 +170,25 @@ void PhysicsWorld::SyncTransforms() {
     // and on SyncTransform. They are synced in the order of the moving list, the order in
     // which every moving collider was once visited, so Bullet's tree sees its updates in
     // the same order and takes the same shape.
-    std::vector<Collider*>& due = impl_->syncing;
+    // The order comes from a bit per place in the moving list (places are unique), which
+    // costs a word per 64 moving colliders instead of a sort of the queue.
+    // The bits are all clear between syncs (each word is cleared as it is read).
+    Impl& s = *impl_;
+    if (s.syncQueue.empty()) return;
+    std::vector<Collider*>& due = s.syncing;
+    std::vector<uint64_t>& bits = s.syncBits;
+    const size_t words = (s.moving.size() + 63) / 64;
+    if (bits.size() < words) bits.resize(words, 0);
+    for (const Collider* c : s.syncQueue) {
+        const size_t slot = c->body_->movingSlot;
+        bits[slot / 64] |= uint64_t{1} << (slot % 64);
+    }
+    s.syncQueue.clear();
     due.clear();
-    std::swap(due, impl_->syncQueue);
-    std::sort(due.begin(), due.end(), [](const Collider* a, const Collider* b) {
-        return a->body_->movingSlot < b->body_->movingSlot;
-    });
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t word = std::exchange(bits[w], 0); word != 0; word &= word - 1)
+            due.push_back(s.moving[w * 64 + static_cast<size_t>(std::countr_zero(word))]);
+    }
     for (Collider* c : due) {
         c->body_->queued = false;
         Sync(*c, false);

@@ -146,11 +146,18 @@ struct PhysicsWorld::Impl {
     // and the list a sync walks (its storage kept).
     std::vector<Collider*> syncQueue;
     std::vector<Collider*> syncing;
+    // The queued colliders' places in the moving list, one bit each: the sync reads them in
+    // that order without sorting.
+    std::vector<uint64_t> syncBits;
     // Moving colliders whose pose (or place in the world) changed since the last trigger
     // step (Body::changed): the only ones whose scenery pairs can differ from the last step's.
     std::vector<Collider*> changedMoving;
     // Storage the trigger step reuses, so a steady step allocates nothing.
     std::vector<CandidatePair> candidates;
+    // candidates[kept.first, kept.second) are last step's scenery pairs of moving colliders
+    // that stood still, in the last step's order (sorted, all touching then).
+    std::pair<size_t, size_t> kept{0, 0};
+    std::vector<Overlap> fresh;  // the other candidates' overlaps, before the merge
     std::vector<Overlap> found;
     std::vector<Overlap> exits;
     std::vector<PairKey> enters;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -107,9 +108,12 @@ bool ConvexTouch(const btCollisionObject& a, const btCollisionObject& b) {
     return !out.m_hasResult || out.m_distance <= 0;
 }
 
+// A terrain's object is marked when it joins the world, so no type test is needed here.
 bool Touching(Collider& a, Collider& b, const btCollisionObject& oa, const btCollisionObject& ob) {
-    if (const auto* t = dynamic_cast<const TerrainCollider*>(&a)) return TouchesTerrain(*t, oa, ob);
-    if (const auto* t = dynamic_cast<const TerrainCollider*>(&b)) return TouchesTerrain(*t, ob, oa);
+    if (oa.getUserIndex() == kTerrainObject)
+        return TouchesTerrain(static_cast<const TerrainCollider&>(a), oa, ob);
+    if (ob.getUserIndex() == kTerrainObject)
+        return TouchesTerrain(static_cast<const TerrainCollider&>(b), ob, oa);
     return ConvexTouch(oa, ob);
 }
 
@@ -128,41 +132,68 @@ struct SceneryPairs final : btDbvt::ICollide {
     btBroadphaseProxy* self = nullptr;
 };
 
-// Pairs touching now into `found`, sorted by key. Colliders under one root object are one
-// body and do not trigger each other.
+bool ByKey(const Overlap& l, const Overlap& r) {
+    return l.key < r.key;
+}
+
+// The overlap of one candidate pair, if its colliders touch now (`known`: it is on the last
+// step's list). Colliders under one root object are one body and do not trigger each other.
 // `previous`: the last step's pairs (sorted); `step`: this step's number.
-void FindOverlaps(const std::vector<CandidatePair>& candidates,
-                  const std::vector<Overlap>& previous, uint64_t step,
-                  std::vector<Overlap>& found) {
-    found.clear();
-    auto touchedBefore = [&](const PairKey& key) {
-        auto it = std::lower_bound(previous.begin(), previous.end(), key,
-                                   [](const Overlap& o, const PairKey& k) { return o.key < k; });
-        return it != previous.end() && it->key == key;
-    };
-    for (const CandidatePair& pair : candidates) {
-        const btCollisionObject* oa = pair.a;
-        const btCollisionObject* ob = pair.b;
-        Collider* x = ColliderOf(oa);
-        Collider* y = ColliderOf(ob);
-        if (x == nullptr || y == nullptr || x == y) continue;
-        if (&x->root() == &y->root()) continue;
-        if (x->id() > y->id()) {
-            std::swap(x, y);
-            std::swap(oa, ob);
-        }
-        // Two colliders that stood still since the last step touch as they did then (most
-        // trigger pairs are a resting creature inside a region); only moved pairs are tested.
-        const bool unchanged = step < static_cast<uint64_t>(INT32_MAX) &&
-                               oa->getUserIndex3() < static_cast<int>(step) &&
-                               ob->getUserIndex3() < static_cast<int>(step);
-        const bool touching =
-            unchanged ? touchedBefore(PairKey{x->id(), y->id()}) : Touching(*x, *y, *oa, *ob);
-        if (!touching) continue;
-        found.push_back(Overlap{PairKey{x->id(), y->id()}, x, y, false, false});
+std::optional<Overlap> OverlapOf(const CandidatePair& pair, bool known,
+                                 const std::vector<Overlap>& previous, uint64_t step) {
+    const btCollisionObject* oa = pair.a;
+    const btCollisionObject* ob = pair.b;
+    Collider* x = ColliderOf(oa);
+    Collider* y = ColliderOf(ob);
+    if (x == nullptr || y == nullptr || x == y) return std::nullopt;
+    if (x->id() > y->id()) {
+        std::swap(x, y);
+        std::swap(oa, ob);
     }
-    std::sort(found.begin(), found.end(),
-              [](const Overlap& l, const Overlap& r) { return l.key < r.key; });
+    const PairKey key{x->id(), y->id()};
+    // Two colliders that stood still since the last step touch as they did then (most
+    // trigger pairs are a resting creature inside a region); only moved pairs are tested.
+    const bool unchanged = step < static_cast<uint64_t>(INT32_MAX) &&
+                           oa->getUserIndex3() < static_cast<int>(step) &&
+                           ob->getUserIndex3() < static_cast<int>(step);
+    if (unchanged) {
+        if (!known) {
+            const auto it =
+                std::lower_bound(previous.begin(), previous.end(), key,
+                                 [](const Overlap& o, const PairKey& k) { return o.key < k; });
+            if (it == previous.end() || it->key != key) return std::nullopt;
+        }
+        // The one-body test last: a pair that does not touch never needs its roots.
+        if (&x->root() == &y->root()) return std::nullopt;
+    } else {
+        if (&x->root() == &y->root()) return std::nullopt;
+        if (!Touching(*x, *y, *oa, *ob)) return std::nullopt;
+    }
+    return Overlap{key, x, y, false, false};
+}
+
+// Pairs touching now into `found`, sorted by key, each once. The candidates in `kept` are
+// already in key order: only the others are sorted, and the two runs are merged.
+void FindOverlaps(const std::vector<CandidatePair>& candidates, std::pair<size_t, size_t> kept,
+                  const std::vector<Overlap>& previous, uint64_t step, std::vector<Overlap>& fresh,
+                  std::vector<Overlap>& found) {
+    fresh.clear();
+    found.clear();
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (i == kept.first) i = kept.second;
+        if (i == candidates.size()) break;
+        if (auto o = OverlapOf(candidates[i], false, previous, step)) fresh.push_back(*o);
+    }
+    std::sort(fresh.begin(), fresh.end(), ByKey);
+    auto next = fresh.begin();
+    for (size_t i = kept.first; i < kept.second; ++i) {
+        const auto o = OverlapOf(candidates[i], true, previous, step);
+        if (!o) continue;
+        for (; next != fresh.end() && ByKey(*next, *o); ++next)
+            found.push_back(*next);
+        found.push_back(*o);
+    }
+    found.insert(found.end(), next, fresh.end());
     found.erase(std::unique(found.begin(), found.end(),
                             [](const Overlap& l, const Overlap& r) { return l.key == r.key; }),
                 found.end());
@@ -187,6 +218,7 @@ void PhysicsWorld::Impl::FindCandidates() {
     auto stoodStill = [&](const Collider& c) {
         return sceneryStill && c.body_->object.getUserIndex3() < now;
     };
+    kept.first = candidates.size();
     if (sceneryStill) {
         for (const Overlap& o : overlaps) {
             if (o.a->isStatic() == o.b->isStatic()) continue;
@@ -195,6 +227,7 @@ void PhysicsWorld::Impl::FindCandidates() {
                 candidates.push_back(CandidatePair{&o.a->body_->object, &o.b->body_->object});
         }
     }
+    kept.second = candidates.size();
     // The colliders that may have new scenery pairs: while the scenery stood still, the
     // ones that changed (the others' pairs were taken over above).
     SceneryPairs found(filter, candidates);
@@ -237,7 +270,7 @@ void PhysicsWorld::OnFixedStep() {
     s.StepBroadphase();
     s.FindCandidates();
     std::vector<Overlap>& now = s.found;
-    FindOverlaps(s.candidates, s.overlaps, s.step, now);
+    FindOverlaps(s.candidates, s.kept, s.overlaps, s.step, s.fresh, now);
     // Handlers below may move colliders: that counts for the next step.
     s.testingPairs = false;
 

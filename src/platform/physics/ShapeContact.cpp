@@ -96,6 +96,14 @@ float SegmentBoxDistanceSquared(Vector3 a, Vector3 b, Vector3 half) {
     return best;
 }
 
+namespace {
+
+bool InBox(Vector3 p, Vector3 half) {
+    return std::abs(p.x) <= half.x && std::abs(p.y) <= half.y && std::abs(p.z) <= half.z;
+}
+
+}  // namespace
+
 bool Touch(const RoundedSegment& x, const RoundedSegment& y) {
     const float reach = x.radius + y.radius;
     return SegmentDistanceSquared(x.a, x.b, y.a, y.b) <= reach * reach;
@@ -105,6 +113,9 @@ bool Touch(const RoundedSegment& x, const OrientedBox& box) {
     const Quaternion toBox = glm::inverse(box.rotation);
     const Vector3 a = toBox * (x.a - box.center);
     const Vector3 b = toBox * (x.b - box.center);
+    // An end in the box (or on its surface) is at distance 0, as the full search would find
+    // (most trigger pairs are a body inside a volume); 0 is within any radius but NaN.
+    if (!std::isnan(x.radius) && (InBox(a, box.half) || InBox(b, box.half))) return true;
     return SegmentBoxDistanceSquared(a, b, box.half) <= x.radius * x.radius;
 }
 

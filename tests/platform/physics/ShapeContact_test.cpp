@@ -94,6 +94,31 @@ TEST(SegmentBoxDistance, AgreesWithDenseSamplingOnRandomSegments) {
     }
 }
 
+// A segment with an end in the box or on its surface touches it even with no radius: the
+// full search finds exactly 0 for it, so the shortcut for such ends gives the same answer.
+TEST(ShapeTouch, AnEndInOrOnTheBoxTouchesAsTheFullSearchSays) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::uniform_real_distribution<float> coordinate(-4, 4);
+    std::uniform_real_distribution<float> extent(0.2f, 2);
+    const OrientedBox unitFrame{{0, 0, 0}, Math::Identity(), Vector3(1)};
+    for (int i = 0; i < 600; ++i) {
+        const Vector3 half(extent(random), extent(random), extent(random));
+        Vector3 end(unit(random) * half.x, unit(random) * half.y, unit(random) * half.z);
+        // A third of the ends on a face, a third on an edge or corner.
+        for (int axis = 0; axis < i % 3; ++axis)
+            end[(i + axis) % 3] = (i % 2 == 0 ? 1.0f : -1.0f) * half[(i + axis) % 3];
+        const Vector3 other(coordinate(random), coordinate(random), coordinate(random));
+        EXPECT_EQ(SegmentBoxDistanceSquared(end, other, half), 0.0f) << "segment " << i;
+        EXPECT_EQ(SegmentBoxDistanceSquared(other, end, half), 0.0f) << "segment " << i;
+        const OrientedBox box{unitFrame.center, unitFrame.rotation, half};
+        EXPECT_TRUE(Touch(RoundedSegment{end, other, 0}, box)) << "segment " << i;
+        EXPECT_TRUE(Touch(RoundedSegment{other, end, 0}, box)) << "segment " << i;
+    }
+    // Just outside a face is not in it.
+    EXPECT_FALSE(Touch(RoundedSegment{{1.001f, 0, 0}, {3, 0, 0}, 0}, unitFrame));
+}
+
 TEST(ShapeTouch, TouchingAtTheSurfaceCounts) {
     EXPECT_TRUE(
         Touch(RoundedSegment{{0, 0, 0}, {0, 0, 0}, 1}, RoundedSegment{{2, 0, 0}, {2, 0, 0}, 1}));
