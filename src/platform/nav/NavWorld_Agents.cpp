@@ -23,6 +23,10 @@ void NavWorld::Impl::Release() {
     crowd = nullptr;
     capacity = 0;
     byIndex.clear();
+    coarseAt.clear();
+    steppingAt.clear();
+    watchAt.clear();
+    movedList.clear();
     dtFreeNavMeshQuery(query);
     query = nullptr;
     mesh = nullptr;
@@ -44,7 +48,16 @@ void NavWorld::Impl::EnsureCapacity(int needed, NavWorld& world) {
     if (!crowd->init(size, kMaxAgentRadius, mesh->detour()))
         Fatal("NavWorld: Detour could not make a crowd");
     capacity = size;
+    // No watch is registered here: every agent was unplaced above.
     byIndex.assign(static_cast<size_t>(size), nullptr);
+    coarseAt.assign(static_cast<size_t>(size), 0);
+    steppingAt.assign(static_cast<size_t>(size), Stepping::Rests);
+    watchAt.assign(static_cast<size_t>(size), MoveWatch{});
+    for (int i = 0; i < size; ++i) {
+        watchAt[static_cast<size_t>(i)].owner = this;
+        watchAt[static_cast<size_t>(i)].index = i;
+    }
+    movedList.clear();
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     // Medium quality: good enough steering at a fraction of the default's cost.
     avoidance.adaptiveDivs = 5;
@@ -90,16 +103,26 @@ bool NavWorld::Impl::Place(NavAgent& agent, Vector3 position, NavWorld& world) {
     const int index = crowd->addAgent(nearest, &params);
     if (index < 0) return false;
     agent.crowdIndex_ = index;
-    byIndex[static_cast<size_t>(index)] = &agent;
+    const size_t at = static_cast<size_t>(index);
+    byIndex[at] = &agent;
+    coarseAt[at] = agent.coarse_ ? 1 : 0;
+    steppingAt[at] = Stepping::Rests;
     WriteObject(agent, ToVec(nearest), world);
+    // Watched from the read-back on: the next change by anyone is heard.
+    watchAt[at].moved = false;
+    agent.transform().AddWatch(watchAt[at]);
     return true;
 }
 
 void NavWorld::Impl::Unplace(NavAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
     if (crowd != nullptr) {
+        const size_t at = static_cast<size_t>(agent.crowdIndex_);
         crowd->removeAgent(agent.crowdIndex_);
-        byIndex[static_cast<size_t>(agent.crowdIndex_)] = nullptr;
+        byIndex[at] = nullptr;
+        steppingAt[at] = Stepping::Rests;
+        watchAt[at].moved = false;
+        agent.transform().RemoveWatch(watchAt[at]);
     }
     agent.crowdIndex_ = -1;
 }
