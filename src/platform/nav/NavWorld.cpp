@@ -149,6 +149,7 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
     const int group = static_cast<int>(fixedSteps++ % kCoarseStepEvery);
     bool allFull = true;
     bool anyCoarse = false;
+    stepped.clear();
     for (int i = 0; i < capacity; ++i) {
         const size_t at = static_cast<size_t>(i);
         Stepping stepping = Stepping::Rests;
@@ -168,6 +169,7 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
             }
         }
         steppingAt[at] = stepping;
+        if (stepping != Stepping::Rests) stepped.push_back(i);
     }
     if (allFull) {
         crowd->update(seconds, nullptr);
@@ -186,13 +188,45 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
         }
     }
 
-    // Objects follow the agents that moved; requests advance.
-    for (int i = 0; i < capacity; ++i) {
+    // Objects follow the agents that moved; requests advance. Each one is a first touch of
+    // its component, object and crowd entry, scattered in memory: they are fetched a few
+    // agents ahead so the waits overlap.
+    constexpr size_t kAgentsAhead = 8;
+    constexpr size_t kObjectsAhead = 4;
+    const size_t count = stepped.size();
+    for (size_t k = 0; k < std::min(count, kAgentsAhead); ++k)
+        Prefetch(stepped[k], false);
+    for (size_t k = 0; k < std::min(count, kObjectsAhead); ++k)
+        Prefetch(stepped[k], true);
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAgentsAhead < count) Prefetch(stepped[k + kAgentsAhead], false);
+        if (k + kObjectsAhead < count) Prefetch(stepped[k + kObjectsAhead], true);
+        const int i = stepped[k];
         const Stepping stepping = steppingAt[static_cast<size_t>(i)];
-        if (stepping == Stepping::Rests) continue;
         NavAgent& a = *byIndex[static_cast<size_t>(i)];
         Follow(a, stepping == Stepping::Coarse ? seconds * kCoarseStepEvery : seconds, world);
     }
+}
+
+void NavWorld::Impl::Prefetch(int index, bool object) const {
+    const NavAgent* a = byIndex[static_cast<size_t>(index)];
+    if (object) {
+        // The component was fetched earlier: its object's transform (pose and stamps).
+        const char* t = reinterpret_cast<const char*>(&a->gameObject().transform());
+        for (size_t at = 0; at < sizeof(Transform); at += 64)
+            __builtin_prefetch(t + at);
+        return;
+    }
+    const char* c = reinterpret_cast<const char*>(a);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    // The crowd entry's target, position, velocity, corners and request state.
+    const dtCrowdAgent* entry = crowd->getAgent(index);
+    const char* e = reinterpret_cast<const char*>(entry);
+    __builtin_prefetch(e);
+    const char* end = e + sizeof(dtCrowdAgent);
+    for (const char* at = reinterpret_cast<const char*>(entry->npos); at < end; at += 64)
+        __builtin_prefetch(at);
 }
 
 void NavWorld::Impl::Follow(NavAgent& a, float seconds, NavWorld& world) {

@@ -40,6 +40,8 @@ struct NavWorld::Impl {
     // with its flag already cleared), and the list being checked (storage kept).
     std::vector<int> movedList;
     std::vector<int> checking;
+    // The crowd indices the current step moves, in index order (storage kept).
+    std::vector<int> stepped;
     // The crowd index whose object the crowd is writing: its watch stays quiet.
     int writing = -1;
     // Level of detail: crowd time until the agents' detail is looked at again, and the
@@ -88,6 +90,9 @@ struct NavWorld::Impl {
     template <typename Want, typename Was>
     void Activate(Want want, Was was);
     void Follow(NavAgent& agent, float seconds, NavWorld& world);
+    // Asks the memory for what Follow will read of the agent at `index`: its component and
+    // crowd entry, or (`object`, once the component is near) its object's transform.
+    void Prefetch(int index, bool object) const;
     float Remaining(const NavAgent& agent) const;
 };
 
