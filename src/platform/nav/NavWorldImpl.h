@@ -40,6 +40,17 @@ struct NavWorld::Impl {
     // with its flag already cleared), and the list being checked (storage kept).
     std::vector<int> movedList;
     std::vector<int> checking;
+    // An agent's crowd entry changes only in a crowd update it takes part in, or by a
+    // placement or a request: each of these gives it a new stamp. Its remaining distance is
+    // kept with the stamp it was worked out at and stands while that stamp does.
+    struct RemainingMemo {
+        uint64_t stamp = ~uint64_t{0};
+        float value = 0;
+    };
+    std::vector<uint64_t> stampAt;
+    mutable std::vector<RemainingMemo> remainingAt;
+    uint64_t stamps = 0;
+    void Changed(int index) { stampAt[static_cast<size_t>(index)] = ++stamps; }
     // The crowd indices the current step moves, in index order (storage kept).
     std::vector<int> stepped;
     // The crowd index whose object the crowd is writing: its watch stays quiet.
@@ -94,6 +105,7 @@ struct NavWorld::Impl {
     // crowd entry, or (`object`, once the component is near) its object's transform.
     void Prefetch(int index, bool object) const;
     float Remaining(const NavAgent& agent) const;
+    float WalkRemaining(const dtCrowdAgent& ag) const;
 };
 
 }  // namespace pinehunt

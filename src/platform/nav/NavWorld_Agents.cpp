@@ -27,6 +27,8 @@ void NavWorld::Impl::Release() {
     steppingAt.clear();
     watchAt.clear();
     movedList.clear();
+    stampAt.clear();
+    remainingAt.clear();
     dtFreeNavMeshQuery(query);
     query = nullptr;
     mesh = nullptr;
@@ -58,6 +60,8 @@ void NavWorld::Impl::EnsureCapacity(int needed, NavWorld& world) {
         watchAt[static_cast<size_t>(i)].index = i;
     }
     movedList.clear();
+    stampAt.assign(static_cast<size_t>(size), 0);
+    remainingAt.assign(static_cast<size_t>(size), RemainingMemo{});
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     // Medium quality: good enough steering at a fraction of the default's cost.
     avoidance.adaptiveDivs = 5;
@@ -107,6 +111,7 @@ bool NavWorld::Impl::Place(NavAgent& agent, Vector3 position, NavWorld& world) {
     byIndex[at] = &agent;
     coarseAt[at] = agent.coarse_ ? 1 : 0;
     steppingAt[at] = Stepping::Rests;
+    Changed(index);
     WriteObject(agent, ToVec(nearest), world);
     // Watched from the read-back on: the next change by anyone is heard.
     watchAt[at].moved = false;
@@ -142,6 +147,7 @@ void NavWorld::Impl::RequestTarget(NavAgent& agent) {
     dtPolyRef ref = 0;
     float target[3];
     query->findNearestPoly(d, kDestinationHalfExtents, &filter, &ref, target);
+    Changed(agent.crowdIndex_);
     if (ref == 0 || !crowd->requestMoveTarget(agent.crowdIndex_, ref, target)) {
         agent.request_ = NavAgent::Request::None;
         const dtCrowdAgentParams params = ParamsOf(agent);
@@ -201,7 +207,17 @@ void NavWorld::Impl::Brake(NavAgent& agent) {
 }
 
 float NavWorld::Impl::Remaining(const NavAgent& agent) const {
-    const dtCrowdAgent* ag = crowd->getAgent(agent.crowdIndex_);
+    const size_t index = static_cast<size_t>(agent.crowdIndex_);
+    RemainingMemo& memo = remainingAt[index];
+    if (memo.stamp != stampAt[index]) {
+        memo.value = WalkRemaining(*crowd->getAgent(agent.crowdIndex_));
+        memo.stamp = stampAt[index];
+    }
+    return memo.value;
+}
+
+float NavWorld::Impl::WalkRemaining(const dtCrowdAgent& agent) const {
+    const dtCrowdAgent* ag = &agent;
     const Vector3 at = ToVec(ag->npos);
     const Vector3 end = ToVec(ag->corridor.getTarget());
     if (ag->ncorners == 0) return Math::Distance(at, end);
@@ -292,6 +308,7 @@ void NavAgent::ResetPath() {
         request_ = Request::None;
         return;
     }
+    world_->impl_->Changed(crowdIndex_);
     world_->impl_->crowd->resetMoveTarget(crowdIndex_);
     request_ = Request::None;
     brakingSpeed_ = std::numeric_limits<float>::infinity();
