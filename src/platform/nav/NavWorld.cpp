@@ -131,7 +131,7 @@ void NavWorld::Impl::Replace(NavAgent& a, Vector3 at, NavWorld& world) {
 
 template <typename Want, typename Was>
 void NavWorld::Impl::Activate(Want want, Was was) {
-    for (int i = 0; i < capacity; ++i) {
+    for (int i = 0; i < used; ++i) {
         if (byIndex[static_cast<size_t>(i)] == nullptr) continue;
         const Stepping s = steppingAt[static_cast<size_t>(i)];
         const bool active = want(s);
@@ -150,7 +150,7 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
     bool allFull = true;
     bool anyCoarse = false;
     stepped.clear();
-    for (int i = 0; i < capacity; ++i) {
+    for (int i = 0; i < used; ++i) {
         const size_t at = static_cast<size_t>(i);
         Stepping stepping = Stepping::Rests;
         if (byIndex[at] != nullptr) {

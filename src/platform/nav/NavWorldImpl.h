@@ -27,6 +27,9 @@ struct NavWorld::Impl {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     int capacity = 0;
+    // One past the highest crowd index placed since the crowd was made: the step's walks
+    // over the slots stop there.
+    int used = 0;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // enabled agents, in the order they were enabled
     // By crowd index, sized to the crowd's capacity: the placed agent (null for a free

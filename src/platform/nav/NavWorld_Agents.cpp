@@ -22,6 +22,7 @@ void NavWorld::Impl::Release() {
     dtFreeCrowd(crowd);
     crowd = nullptr;
     capacity = 0;
+    used = 0;
     byIndex.clear();
     coarseAt.clear();
     steppingAt.clear();
@@ -50,6 +51,7 @@ void NavWorld::Impl::EnsureCapacity(int needed, NavWorld& world) {
     if (!crowd->init(size, kMaxAgentRadius, mesh->detour()))
         Fatal("NavWorld: Detour could not make a crowd");
     capacity = size;
+    used = 0;
     // No watch is registered here: every agent was unplaced above.
     byIndex.assign(static_cast<size_t>(size), nullptr);
     coarseAt.assign(static_cast<size_t>(size), 0);
@@ -108,6 +110,7 @@ bool NavWorld::Impl::Place(NavAgent& agent, Vector3 position, NavWorld& world) {
     if (index < 0) return false;
     agent.crowdIndex_ = index;
     const size_t at = static_cast<size_t>(index);
+    used = std::max(used, index + 1);
     byIndex[at] = &agent;
     coarseAt[at] = agent.coarse_ ? 1 : 0;
     steppingAt[at] = Stepping::Rests;
