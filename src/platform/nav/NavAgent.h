@@ -13,7 +13,6 @@
 // keeps its path (hasPath stays true, remainingDistance stays readable) until ResetPath or
 // a new destination.
 
-#include <cstdint>
 #include <limits>
 
 #include "platform/engine/Component.h"
@@ -77,14 +76,11 @@ class NavAgent final : public Component {
   private:
     friend class NavWorld;
     enum class Request { None, Pending, Moving, Arrived };
-    // How the crowd's current step moves the agent (set at the start of each step).
-    enum class Stepping : uint8_t { Rests, Full, Coarse };
     void PushParameters();
 
     NavWorld* world_ = nullptr;
     int crowdIndex_ = -1;
     bool coarse_ = false;  // far from every detail centre: steered without avoidance
-    Stepping stepping_ = Stepping::Rests;
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
     float angularSpeed_ = 120.0f;

@@ -21,8 +21,8 @@ NavWorld::NavWorld() : impl_(std::make_unique<Impl>()) {}
 
 NavWorld::~NavWorld() {
     for (NavAgent* a : impl_->agents) {
+        impl_->Unplace(*a);
         a->world_ = nullptr;
-        a->crowdIndex_ = -1;
     }
     impl_->Release();
 }
@@ -76,15 +76,7 @@ void NavWorld::OnAfterUpdate() {
     if (s.crowd == nullptr) return;
 
     // 1. Agents someone else moved are re-placed where they now stand.
-    for (size_t i = 0; i < s.agents.size(); ++i) {
-        NavAgent& a = *s.agents[i];
-        if (!a.isOnNavMesh()) continue;
-        const Vector3 at = a.transform().position();
-        if (Math::Distance(at, a.lastWritten_) <= 0.01f) continue;
-        const bool hadTarget = a.request_ != NavAgent::Request::None;
-        s.Unplace(a);
-        if (s.Place(a, at, *this) && hadTarget) s.RequestTarget(a);
-    }
+    s.ReplaceMoved(*this);
 
     // 2. The crowd's steps, one for each fixed step of the frame.
     const float fixed = Device::current().time().fixedDeltaTime;
@@ -92,14 +84,58 @@ void NavWorld::OnAfterUpdate() {
         s.FixedStep(fixed, *this);
 }
 
-template <typename Take>
-void NavWorld::Impl::UpdateOnly(float seconds, Take take) {
-    for (NavAgent* a : agents) {
-        if (a->isOnNavMesh() && !take(*a)) crowd->getEditableAgent(a->crowdIndex_)->active = false;
+void NavWorld::Impl::MoveWatch::PoseMayHaveChanged() {
+    if (moved || owner->writing == index) return;
+    moved = true;
+    owner->movedList.push_back(index);
+}
+
+void NavWorld::Impl::ReplaceMoved(NavWorld& world) {
+    // Only a transform whose watch fired can stand elsewhere than the crowd last left it:
+    // the watch hears of the first change after each write or check (both read the pose).
+    checking.swap(movedList);
+    NavAgent* only = nullptr;
+    int found = 0;
+    for (int index : checking) {
+        MoveWatch& w = watchAt[static_cast<size_t>(index)];
+        if (!w.moved) continue;
+        w.moved = false;
+        NavAgent* a = byIndex[static_cast<size_t>(index)];
+        if (a == nullptr) continue;
+        if (Math::Distance(a->transform().position(), a->lastWritten_) <= 0.01f) continue;
+        only = a;
+        ++found;
     }
-    crowd->update(seconds, nullptr);
-    for (NavAgent* a : agents) {
-        if (a->isOnNavMesh()) crowd->getEditableAgent(a->crowdIndex_)->active = true;
+    checking.clear();
+    if (found == 0) return;
+    if (found == 1) {
+        Replace(*only, only->transform().position(), world);
+        return;
+    }
+    // Several: in the order the agents were enabled, as each one's placement can take
+    // another's crowd slot.
+    for (size_t i = 0; i < agents.size(); ++i) {
+        NavAgent& a = *agents[i];
+        if (!a.isOnNavMesh()) continue;
+        const Vector3 at = a.transform().position();
+        if (Math::Distance(at, a.lastWritten_) <= 0.01f) continue;
+        Replace(a, at, world);
+    }
+}
+
+void NavWorld::Impl::Replace(NavAgent& a, Vector3 at, NavWorld& world) {
+    const bool hadTarget = a.request_ != NavAgent::Request::None;
+    Unplace(a);
+    if (Place(a, at, world) && hadTarget) RequestTarget(a);
+}
+
+template <typename Want, typename Was>
+void NavWorld::Impl::Activate(Want want, Was was) {
+    for (int i = 0; i < used; ++i) {
+        if (byIndex[static_cast<size_t>(i)] == nullptr) continue;
+        const Stepping s = steppingAt[static_cast<size_t>(i)];
+        const bool active = want(s);
+        if (active != was(s)) crowd->getEditableAgent(i)->active = active;
     }
 }
 
@@ -110,52 +146,95 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
         detailDue = kDetailInterval;
         UpdateDetail();
     }
-    using Stepping = NavAgent::Stepping;
     const int group = static_cast<int>(fixedSteps++ % kCoarseStepEvery);
     bool allFull = true;
     bool anyCoarse = false;
-    for (NavAgent* a : agents) {
-        a->stepping_ = Stepping::Rests;
-        if (!a->isOnNavMesh()) continue;
-        // A coarse agent whose path is being searched by the crowd's path queue is stepped
-        // in full until it has it: the queue keeps a finished path only for two updates,
-        // and an agent resting through them would search again and again.
-        const bool searching =
-            crowd->getAgent(a->crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-        if (!a->coarse_ || searching) {
-            a->stepping_ = Stepping::Full;
-            continue;
+    stepped.clear();
+    for (int i = 0; i < used; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        Stepping stepping = Stepping::Rests;
+        if (byIndex[at] != nullptr) {
+            // A coarse agent whose path is being searched by the crowd's path queue is
+            // stepped in full until it has it: the queue keeps a finished path only for two
+            // updates, and an agent resting through them would search again and again.
+            if (!coarseAt[at] ||
+                crowd->getAgent(i)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+                stepping = Stepping::Full;
+            } else {
+                allFull = false;
+                if (i % kCoarseStepEvery == group) {
+                    stepping = Stepping::Coarse;
+                    anyCoarse = true;
+                }
+            }
         }
-        allFull = false;
-        if (a->crowdIndex_ % kCoarseStepEvery == group) {
-            a->stepping_ = Stepping::Coarse;
-            anyCoarse = true;
-        }
+        steppingAt[at] = stepping;
+        if (stepping != Stepping::Rests) stepped.push_back(i);
     }
     if (allFull) {
         crowd->update(seconds, nullptr);
     } else {
-        UpdateOnly(seconds, [](const NavAgent& a) { return a.stepping_ == Stepping::Full; });
+        auto all = [](Stepping) { return true; };
+        auto full = [](Stepping s) { return s == Stepping::Full; };
+        auto coarse = [](Stepping s) { return s == Stepping::Coarse; };
+        Activate(full, all);
+        crowd->update(seconds, nullptr);
         if (anyCoarse) {
-            UpdateOnly(seconds * kCoarseStepEvery,
-                       [](const NavAgent& a) { return a.stepping_ == Stepping::Coarse; });
+            Activate(coarse, full);
+            crowd->update(seconds * kCoarseStepEvery, nullptr);
+            Activate(all, coarse);
+        } else {
+            Activate(all, full);
         }
     }
 
-    // Objects follow the agents that moved; requests advance.
-    for (size_t i = 0; i < agents.size(); ++i) {
-        NavAgent& a = *agents[i];
-        if (a.stepping_ == Stepping::Full) {
-            Follow(a, seconds, world);
-        } else if (a.stepping_ == Stepping::Coarse) {
-            Follow(a, seconds * kCoarseStepEvery, world);
-        }
+    // Objects follow the agents that moved; requests advance. Each one is a first touch of
+    // its component, object and crowd entry, scattered in memory: they are fetched a few
+    // agents ahead so the waits overlap.
+    constexpr size_t kAgentsAhead = 8;
+    constexpr size_t kObjectsAhead = 4;
+    const size_t count = stepped.size();
+    for (size_t k = 0; k < std::min(count, kAgentsAhead); ++k)
+        Prefetch(stepped[k], false);
+    for (size_t k = 0; k < std::min(count, kObjectsAhead); ++k)
+        Prefetch(stepped[k], true);
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAgentsAhead < count) Prefetch(stepped[k + kAgentsAhead], false);
+        if (k + kObjectsAhead < count) Prefetch(stepped[k + kObjectsAhead], true);
+        const int i = stepped[k];
+        Changed(i);
+        const Stepping stepping = steppingAt[static_cast<size_t>(i)];
+        NavAgent& a = *byIndex[static_cast<size_t>(i)];
+        Follow(a, stepping == Stepping::Coarse ? seconds * kCoarseStepEvery : seconds, world);
     }
+}
+
+void NavWorld::Impl::Prefetch(int index, bool object) const {
+    const NavAgent* a = byIndex[static_cast<size_t>(index)];
+    if (object) {
+        // The component was fetched earlier: its object's transform (pose and stamps).
+        const char* t = reinterpret_cast<const char*>(&a->gameObject().transform());
+        for (size_t at = 0; at < sizeof(Transform); at += 64)
+            __builtin_prefetch(t + at);
+        return;
+    }
+    const char* c = reinterpret_cast<const char*>(a);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    // The crowd entry's target, position, velocity, corners and request state.
+    const dtCrowdAgent* entry = crowd->getAgent(index);
+    const char* e = reinterpret_cast<const char*>(entry);
+    __builtin_prefetch(e);
+    const char* end = e + sizeof(dtCrowdAgent);
+    for (const char* at = reinterpret_cast<const char*>(entry->npos); at < end; at += 64)
+        __builtin_prefetch(at);
 }
 
 void NavWorld::Impl::Follow(NavAgent& a, float seconds, NavWorld& world) {
     const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
-    WriteObject(a, ToVec(ag->npos), world);
+    // The crowd's own writes are not a move by someone else. The turn goes first so the
+    // position's read-back leaves the pose fresh and the watch hears of the next change.
+    writing = a.crowdIndex_;
     if (a.updateRotation_) {
         const Vector3 flat(ag->vel[0], 0, ag->vel[2]);
         if (Math::Magnitude(flat) > 0.05f) {
@@ -164,6 +243,8 @@ void NavWorld::Impl::Follow(NavAgent& a, float seconds, NavWorld& world) {
                                               a.angularSpeed_ * seconds));
         }
     }
+    WriteObject(a, ToVec(ag->npos), world);
+    writing = -1;
     AdvanceRequest(a);
 }
 
@@ -184,6 +265,7 @@ void NavWorld::Impl::UpdateDetail() {
         if (coarse == a->coarse_) continue;
         a->coarse_ = coarse;
         if (!a->isOnNavMesh()) continue;
+        coarseAt[static_cast<size_t>(a->crowdIndex_)] = coarse ? 1 : 0;
         const dtCrowdAgentParams params = ParamsOf(*a);
         crowd->updateAgentParameters(a->crowdIndex_, &params);
     }

@@ -22,7 +22,14 @@ void NavWorld::Impl::Release() {
     dtFreeCrowd(crowd);
     crowd = nullptr;
     capacity = 0;
+    used = 0;
     byIndex.clear();
+    coarseAt.clear();
+    steppingAt.clear();
+    watchAt.clear();
+    movedList.clear();
+    stampAt.clear();
+    remainingAt.clear();
     dtFreeNavMeshQuery(query);
     query = nullptr;
     mesh = nullptr;
@@ -44,7 +51,19 @@ void NavWorld::Impl::EnsureCapacity(int needed, NavWorld& world) {
     if (!crowd->init(size, kMaxAgentRadius, mesh->detour()))
         Fatal("NavWorld: Detour could not make a crowd");
     capacity = size;
+    used = 0;
+    // No watch is registered here: every agent was unplaced above.
     byIndex.assign(static_cast<size_t>(size), nullptr);
+    coarseAt.assign(static_cast<size_t>(size), 0);
+    steppingAt.assign(static_cast<size_t>(size), Stepping::Rests);
+    watchAt.assign(static_cast<size_t>(size), MoveWatch{});
+    for (int i = 0; i < size; ++i) {
+        watchAt[static_cast<size_t>(i)].owner = this;
+        watchAt[static_cast<size_t>(i)].index = i;
+    }
+    movedList.clear();
+    stampAt.assign(static_cast<size_t>(size), 0);
+    remainingAt.assign(static_cast<size_t>(size), RemainingMemo{});
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     // Medium quality: good enough steering at a fraction of the default's cost.
     avoidance.adaptiveDivs = 5;
@@ -90,16 +109,28 @@ bool NavWorld::Impl::Place(NavAgent& agent, Vector3 position, NavWorld& world) {
     const int index = crowd->addAgent(nearest, &params);
     if (index < 0) return false;
     agent.crowdIndex_ = index;
-    byIndex[static_cast<size_t>(index)] = &agent;
+    const size_t at = static_cast<size_t>(index);
+    used = std::max(used, index + 1);
+    byIndex[at] = &agent;
+    coarseAt[at] = agent.coarse_ ? 1 : 0;
+    steppingAt[at] = Stepping::Rests;
+    Changed(index);
     WriteObject(agent, ToVec(nearest), world);
+    // Watched from the read-back on: the next change by anyone is heard.
+    watchAt[at].moved = false;
+    agent.transform().AddWatch(watchAt[at]);
     return true;
 }
 
 void NavWorld::Impl::Unplace(NavAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
     if (crowd != nullptr) {
+        const size_t at = static_cast<size_t>(agent.crowdIndex_);
         crowd->removeAgent(agent.crowdIndex_);
-        byIndex[static_cast<size_t>(agent.crowdIndex_)] = nullptr;
+        byIndex[at] = nullptr;
+        steppingAt[at] = Stepping::Rests;
+        watchAt[at].moved = false;
+        agent.transform().RemoveWatch(watchAt[at]);
     }
     agent.crowdIndex_ = -1;
 }
@@ -119,6 +150,7 @@ void NavWorld::Impl::RequestTarget(NavAgent& agent) {
     dtPolyRef ref = 0;
     float target[3];
     query->findNearestPoly(d, kDestinationHalfExtents, &filter, &ref, target);
+    Changed(agent.crowdIndex_);
     if (ref == 0 || !crowd->requestMoveTarget(agent.crowdIndex_, ref, target)) {
         agent.request_ = NavAgent::Request::None;
         const dtCrowdAgentParams params = ParamsOf(agent);
@@ -178,7 +210,17 @@ void NavWorld::Impl::Brake(NavAgent& agent) {
 }
 
 float NavWorld::Impl::Remaining(const NavAgent& agent) const {
-    const dtCrowdAgent* ag = crowd->getAgent(agent.crowdIndex_);
+    const size_t index = static_cast<size_t>(agent.crowdIndex_);
+    RemainingMemo& memo = remainingAt[index];
+    if (memo.stamp != stampAt[index]) {
+        memo.value = WalkRemaining(*crowd->getAgent(agent.crowdIndex_));
+        memo.stamp = stampAt[index];
+    }
+    return memo.value;
+}
+
+float NavWorld::Impl::WalkRemaining(const dtCrowdAgent& agent) const {
+    const dtCrowdAgent* ag = &agent;
     const Vector3 at = ToVec(ag->npos);
     const Vector3 end = ToVec(ag->corridor.getTarget());
     if (ag->ncorners == 0) return Math::Distance(at, end);
@@ -269,6 +311,7 @@ void NavAgent::ResetPath() {
         request_ = Request::None;
         return;
     }
+    world_->impl_->Changed(crowdIndex_);
     world_->impl_->crowd->resetMoveTarget(crowdIndex_);
     request_ = Request::None;
     brakingSpeed_ = std::numeric_limits<float>::infinity();

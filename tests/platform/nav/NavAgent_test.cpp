@@ -224,6 +224,76 @@ TEST_F(NavAgentTest, AnObjectMovedByHandTakesItsAgentAlong) {
     EXPECT_TRUE(agent.hasPath() || agent.pathPending());
 }
 
+// Whoever moves an agent's object (its own code, a parent's move, several in one frame,
+// after the crowd grew), the agent is re-placed where the object stands and keeps its
+// destination; agents nobody moved walk on.
+TEST_F(NavAgentTest, ObjectsMovedBySomeoneElseTakeTheirAgentsAlong) {
+    struct Case {
+        const char* name;
+        int walkers;    // agents walking toward z = -10 from a row at z = -20
+        int moved;      // of them, the first `moved` are moved by hand
+        bool byParent;  // the move is their holder's
+    };
+    const Case cases[] = {
+        {"one agent", 1, 1, false},
+        {"two agents in the same frame", 3, 2, false},
+        {"every agent of a crowd that grew past its first size", 70, 70, false},
+        {"one agent among many after the crowd grew", 70, 1, false},
+        {"the holder of the agent's object", 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice fresh("fresh");
+        NavWorld& world = fresh->Service<NavWorld>();
+        world.SetNavMesh(mesh_);
+        GameObject& holder = fresh.world().Create("holder");
+        std::vector<NavAgent*> agents;
+        for (int i = 0; i < c.walkers; ++i) {
+            GameObject& o = fresh.world().Create("walker" + std::to_string(i));
+            if (c.byParent) o.transform().SetParent(&holder.transform());
+            o.transform().setPosition({-28.0f + static_cast<float>(i % 14) * 4.0f, 0,
+                                       -20.0f - static_cast<float>(i / 14)});
+            agents.push_back(&o.AddComponent<NavAgent>());
+            ASSERT_TRUE(agents.back()->isOnNavMesh());
+            agents.back()->SetDestination(agents.back()->transform().position() + Vector3(0, 0, 8));
+        }
+        fresh.Advance(0.5);
+        std::vector<Vector3> before;
+        for (NavAgent* a : agents)
+            before.push_back(a->transform().position());
+        const Vector3 shift{0, 0, 35};  // across the wall at z = 0, into the open north
+        // A frame of the crowd's writes that nobody reads before the move.
+        fresh.Frame(fresh->time().fixedDeltaTime);
+        if (c.byParent) {
+            holder.transform().setPosition(holder.transform().position() + shift);
+        } else {
+            for (int i = 0; i < c.moved; ++i)
+                agents[static_cast<size_t>(i)]->transform().setPosition(
+                    before[static_cast<size_t>(i)] + shift);
+        }
+        fresh.Advance(0.1);
+        const int movedCount = c.byParent ? c.walkers : c.moved;
+        for (int i = 0; i < c.walkers; ++i) {
+            NavAgent& a = *agents[static_cast<size_t>(i)];
+            const Vector3 at = a.transform().position();
+            EXPECT_TRUE(a.isOnNavMesh());
+            EXPECT_TRUE(a.hasPath() || a.pathPending()) << "agent " << i;
+            if (i < movedCount) {
+                EXPECT_GT(at.z, 5) << "agent " << i << " was moved north";
+            } else {
+                EXPECT_LT(at.z, 0) << "agent " << i << " stayed south";
+                EXPECT_GT(at.z, before[static_cast<size_t>(i)].z) << "agent " << i << " walks on";
+            }
+        }
+        // A moved agent walks on from where it was put (the crowd does not pull it back).
+        const Vector3 put = agents[0]->transform().position();
+        fresh.Advance(1);
+        const Vector3 now = agents[0]->transform().position();
+        EXPECT_GT(Math::Distance(now, put), 0.5f);
+        EXPECT_GT(now.z, 5);
+    }
+}
+
 TEST_F(NavAgentTest, ManyAgentsAllGetOnTheMeshAndMove) {
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 100; ++i) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavDetailPort.h"
@@ -130,6 +133,47 @@ TEST_F(NavDetailTest, ACoarseAgentMovesEveryFewStepsAndAsFarAsAFullOne) {
     const float farWay = far->transform().position().x + 90;
     EXPECT_GT(nearWay, 5.0f);
     EXPECT_NEAR(farWay, nearWay, 0.15f * nearWay);
+}
+
+TEST_F(NavDetailTest, TheRemainingDistanceOfFullAndCoarseAgentsIsTheirWayLeftAtEveryFrame) {
+    Bind();
+    watchers->points = {{5, 0, 0}};
+    Look();
+    ASSERT_FALSE(far->steeredInFull());
+    const Vector3 nearGoal{40, 0, 0};
+    const Vector3 farGoal{-55, 0, 0};
+    near->SetDestination(nearGoal);
+    far->SetDestination(farGoal);
+    device.Frame(device->time().fixedDeltaTime);  // the paths are found
+    // On the open strip the way left is the straight line to the goal; frames of 1/60 s
+    // step the crowd at some frames only, a coarse agent at every fifth step.
+    float worstNear = 0;
+    float worstFar = 0;
+    int looked = 0;
+    for (int i = 0; i < 180; ++i) {
+        device.Frame();
+        if (near->pathPending() || far->pathPending()) continue;  // the queue is searching
+        ++looked;
+        worstNear =
+            std::max(worstNear, std::fabs(near->remainingDistance() -
+                                          Math::Distance(near->transform().position(), nearGoal)));
+        worstFar =
+            std::max(worstFar, std::fabs(far->remainingDistance() -
+                                         Math::Distance(far->transform().position(), farGoal)));
+    }
+    EXPECT_GT(looked, 150);
+    EXPECT_LT(worstNear, 0.02f);
+    EXPECT_LT(worstFar, 0.02f);
+    EXPECT_LT(far->remainingDistance(), 30.0f) << "the far agent walked";
+    // A new destination gives the new way at once, a reset none.
+    ASSERT_TRUE(far->SetDestination({-85, 0, 0}));
+    for (int i = 0; i < 10 && far->pathPending(); ++i)
+        device.Frame(device->time().fixedDeltaTime);
+    ASSERT_TRUE(far->hasPath());
+    EXPECT_NEAR(far->remainingDistance(),
+                Math::Distance(far->transform().position(), Vector3(-85, 0, 0)), 0.02f);
+    far->ResetPath();
+    EXPECT_EQ(far->remainingDistance(), 0.0f);
 }
 
 // The crowd moves in fixed steps: a phone at 30 frames a second walks its agents exactly
