@@ -17,8 +17,15 @@ release: deps
 run: release
 	./build/release/apps/pinehunt/pinehunt $(RUN_ARGS)
 
+# The long seeded matches run from a Release build of their programs (build/test-release),
+# every other test under the sanitizers (build/test); one ctest run holds both
+# (docs/ARCHITECTURE.md, "Build and test time").
+RELEASE_TESTS = long_tests_ctest campaign_tests_ctest
+
 test: deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINEHUNT_SANITIZE=ON -DPINEHUNT_BENCH=OFF -DPINEHUNT_WERROR=ON
+	cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DPINEHUNT_LONG_TESTS_ONLY=ON -DPINEHUNT_BENCH=OFF
+	cmake --build build/test-release -j $(JOBS) --target $(RELEASE_TESTS)
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINEHUNT_SANITIZE=ON -DPINEHUNT_BENCH=OFF -DPINEHUNT_WERROR=ON -DPINEHUNT_RELEASE_BUILD=$(CURDIR)/build/test-release
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 

@@ -17,7 +17,7 @@ namespace pinehunt {
 
 namespace {
 
-const DeviceLocal<Ref<ChatManager>> g_instance;
+const DeviceLocal<Ref<ChatManager>> g_chatManager;
 
 void Tint(const Ref<Image>& image, Color color) {
     if (Image* i = image.get()) i->color = color;
@@ -30,12 +30,12 @@ void Show(const Ref<GameObject>& object, bool visible) {
 }  // namespace
 
 ChatManager* ChatManager::instance() {
-    ChatManager* chat = g_instance.get().get();
+    ChatManager* chat = g_chatManager.get().get();
     return chat != nullptr && !chat->destroyRequested() ? chat : nullptr;
 }
 
 void ChatManager::Awake() {
-    if (instance() == nullptr) g_instance.get() = Ref<ChatManager>(this);
+    if (instance() == nullptr) g_chatManager.get() = Ref<ChatManager>(this);
     nickName = NetworkClient::Current().nickName();
     NetworkView* view = GetComponent<NetworkView>();
     if (view == nullptr) {
@@ -46,7 +46,7 @@ void ChatManager::Awake() {
 }
 
 void ChatManager::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_chatManager.get().get() == this) g_chatManager.get().reset();
 }
 
 bool ChatManager::SendBtton(const std::string& message) {

@@ -17,7 +17,7 @@ struct Queue {
 };
 
 const DeviceLocal<Queue> g_queue;
-const DeviceLocal<Ref<NoticificationManager>> g_instance;
+const DeviceLocal<Ref<NoticificationManager>> g_noticificationManager;
 
 constexpr const char* kSafetyTimeout = "NoticificationSafetyTimeout";
 
@@ -28,7 +28,7 @@ void Show(const Ref<GameObject>& object, bool visible) {
 }  // namespace
 
 NoticificationManager* NoticificationManager::instance() {
-    NoticificationManager* manager = g_instance.get().get();
+    NoticificationManager* manager = g_noticificationManager.get().get();
     return manager != nullptr && !manager->destroyRequested() ? manager : nullptr;
 }
 
@@ -41,14 +41,14 @@ bool NoticificationManager::displayeingNoticification() {
 }
 
 void NoticificationManager::Awake() {
-    g_instance.get() = Ref<NoticificationManager>(this);
+    g_noticificationManager.get() = Ref<NoticificationManager>(this);
     g_queue.get() = Queue{};
     Show(noticificationPanel, false);
 }
 
 void NoticificationManager::OnDestroy() {
-    if (g_instance.get().get() != this) return;
-    g_instance.get().reset();
+    if (g_noticificationManager.get().get() != this) return;
+    g_noticificationManager.get().reset();
     // What was on screen went with the panel; the next manager starts afresh.
     g_queue.get().displaying = false;
 }

@@ -16,13 +16,13 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<AIManager>> g_instance;
+const DeviceLocal<Ref<AIManager>> g_aiManager;
 // The newcomer hears the health of the monster slots only.
 constexpr int kSyncedSlots = 4;
 }  // namespace
 
 AIManager* AIManager::Instance() {
-    return g_instance.get().get();
+    return g_aiManager.get().get();
 }
 
 void AIManager::Awake() {
@@ -31,7 +31,7 @@ void AIManager::Awake() {
         return;
     }
     active_ = true;
-    g_instance.get() = Ref<AIManager>(this);
+    g_aiManager.get() = Ref<AIManager>(this);
     gameManager = Ref<GameManager>(GameManager::instance());
     BotsNames.insert(BotsNames.end(), zr_GameTexts::RandomNames.begin(),
                      zr_GameTexts::RandomNames.end());
@@ -46,7 +46,7 @@ void AIManager::OnDisable() {
 }
 
 void AIManager::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_aiManager.get().get() == this) g_aiManager.get().reset();
 }
 
 void AIManager::Start() {

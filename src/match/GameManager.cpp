@@ -25,12 +25,12 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<GameManager>> g_instance;
+const DeviceLocal<Ref<GameManager>> g_gameManager;
 const DeviceLocal<Ref<NetworkPlayer>> g_myNetworkPlayer;
 }  // namespace
 
 GameManager* GameManager::instance() {
-    return g_instance.get().get();
+    return g_gameManager.get().get();
 }
 
 NetworkPlayer* GameManager::myNetworkPlayer() {
@@ -56,7 +56,7 @@ void GameManager::Awake() {
         Device::current().scenes().LoadScene("Menu");
         return;
     }
-    g_instance.get() = Ref<GameManager>(this);
+    g_gameManager.get() = Ref<GameManager>(this);
     nameOfKilledPlayers.clear();
     VoiceRecorder = Ref<pinehunt::VoiceRecorder>(
         gameObject().world().FindObjectOfType<pinehunt::VoiceRecorder>(true));
@@ -98,7 +98,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_gameManager.get().get() == this) g_gameManager.get().reset();
 }
 
 void GameManager::RegisterRemoteCalls() {

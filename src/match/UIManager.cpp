@@ -30,7 +30,7 @@ namespace pinehunt {
 
 namespace {
 
-const DeviceLocal<Ref<UIManager>> g_instance;
+const DeviceLocal<Ref<UIManager>> g_uiManager;
 
 constexpr const char* kHideEnemyHealth = "DisableInteractedEnemyHealth";
 constexpr int kTutorialHealthIcon = 18;
@@ -76,13 +76,13 @@ std::optional<int32_t> KillsOf(const NetPlayer& player) {
 }  // namespace
 
 UIManager* UIManager::instance() {
-    return g_instance.get().get();
+    return g_uiManager.get().get();
 }
 
 // --- Engine hooks -------------------------------------------------------------------------
 
 void UIManager::Awake() {
-    g_instance.get() = Ref<UIManager>(this);
+    g_uiManager.get() = Ref<UIManager>(this);
     HudWidgets::SetVisible(Environment, true);
     bigmonsterKillCount = 0;
     gollemKilled = false;

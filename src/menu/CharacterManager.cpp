@@ -20,7 +20,7 @@ namespace {
 using MenuWidgets::SetText;
 using MenuWidgets::SetVisible;
 
-const LiveInstance<CharacterManager> g_instance;
+const LiveInstance<CharacterManager> g_characterManager;
 const DeviceLocal<int> g_selected{-1};
 
 void SetStartButton(bool visible) {
@@ -31,7 +31,7 @@ void SetStartButton(bool visible) {
 }  // namespace
 
 CharacterManager* CharacterManager::instance() {
-    return g_instance.get();
+    return g_characterManager.get();
 }
 
 int CharacterManager::currentlySelectedCharacter() {
@@ -67,10 +67,10 @@ bool CharacterManager::IsOwned(int characterIndex) const {
 }
 
 void CharacterManager::Awake() {
-    g_instance.Claim(*this);
+    g_characterManager.Claim(*this);
     // A menu built again starts without a selection: the one kept from the last menu would
     // make the first preview skip the steps that fill this menu's widgets.
-    if (g_instance.get() == this) g_selected.get() = -1;
+    if (g_characterManager.get() == this) g_selected.get() = -1;
     for (CharacterModelData& c : characters) {
         if (c.OwnedFromStart()) Constants::SetCharacterPurchaseStatus(c.characterIndex, 1);
         if (!c.animator.get() && c.model.get()) c.animator = c.model->GetComponent<Animator>();
@@ -80,7 +80,7 @@ void CharacterManager::Awake() {
 }
 
 void CharacterManager::OnDestroy() {
-    g_instance.Release(*this);
+    g_characterManager.Release(*this);
 }
 
 void CharacterManager::OnEnable() {

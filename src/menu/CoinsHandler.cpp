@@ -8,15 +8,15 @@
 namespace pinehunt {
 
 namespace {
-const LiveInstance<CoinsHandler> g_instance;
+const LiveInstance<CoinsHandler> g_coinsHandler;
 }  // namespace
 
 CoinsHandler* CoinsHandler::instance() {
-    return g_instance.get();
+    return g_coinsHandler.get();
 }
 
 void CoinsHandler::Awake() {
-    g_instance.Claim(*this);
+    g_coinsHandler.Claim(*this);
 }
 
 void CoinsHandler::Start() {
@@ -32,7 +32,7 @@ void CoinsHandler::OnDisable() {
 }
 
 void CoinsHandler::OnDestroy() {
-    g_instance.Release(*this);
+    g_coinsHandler.Release(*this);
 }
 
 void CoinsHandler::UpdateCoins() {

@@ -19,7 +19,7 @@ namespace {
 using MenuWidgets::SetText;
 using MenuWidgets::SetVisible;
 
-const LiveInstance<CustomSelectionManager> g_instance;
+const LiveInstance<CustomSelectionManager> g_customSelectionManager;
 
 constexpr const char* kExitTriggers[] = {"weapon EXIT", "character EXIT", "environment EXIT"};
 
@@ -30,16 +30,16 @@ void SetCameraOn(const Ref<Camera>& camera, bool on) {
 }  // namespace
 
 CustomSelectionManager* CustomSelectionManager::instance() {
-    return g_instance.get();
+    return g_customSelectionManager.get();
 }
 
 void CustomSelectionManager::Awake() {
-    g_instance.Claim(*this);
+    g_customSelectionManager.Claim(*this);
     Invoke("HidePanel", kHideDelay, [this] { gameObject().SetActive(false); });
 }
 
 void CustomSelectionManager::OnDestroy() {
-    g_instance.Release(*this);
+    g_customSelectionManager.Release(*this);
 }
 
 void CustomSelectionManager::OnEnable() {

@@ -25,7 +25,7 @@ namespace pinehunt {
 
 namespace {
 
-const LiveInstance<MainMenuCntrollor> g_instance;
+const LiveInstance<MainMenuCntrollor> g_mainMenuCntrollor;
 const DeviceLocal<int32_t> g_modeSelected{0};
 const DeviceLocal<bool> g_isPlayingSinglePlayer{false};
 
@@ -36,7 +36,7 @@ using MenuWidgets::SetVisible;
 }  // namespace
 
 MainMenuCntrollor* MainMenuCntrollor::instance() {
-    return g_instance.get();
+    return g_mainMenuCntrollor.get();
 }
 int32_t MainMenuCntrollor::modeSelected() {
     return g_modeSelected.get();
@@ -52,7 +52,7 @@ void MainMenuCntrollor::isPLayingSinglePlayer(bool value) {
 }
 
 void MainMenuCntrollor::Awake() {
-    g_instance.Claim(*this);
+    g_mainMenuCntrollor.Claim(*this);
     Constants::IsSinglePlayer(false);
 }
 
@@ -67,7 +67,7 @@ void MainMenuCntrollor::OnDisable() {
 }
 
 void MainMenuCntrollor::OnDestroy() {
-    g_instance.Release(*this);
+    g_mainMenuCntrollor.Release(*this);
 }
 
 int MainMenuCntrollor::StoredThemeOrDefault() const {

@@ -8,7 +8,7 @@ namespace pinehunt {
 
 namespace {
 
-const LiveInstance<MenuSoundController> g_instance;
+const LiveInstance<MenuSoundController> g_menuSoundController;
 
 void PlayIfSet(const Ref<AudioSource>& source) {
     if (AudioSource* s = source.get()) s->Play();
@@ -17,15 +17,15 @@ void PlayIfSet(const Ref<AudioSource>& source) {
 }  // namespace
 
 MenuSoundController* MenuSoundController::instance() {
-    return g_instance.get();
+    return g_menuSoundController.get();
 }
 
 void MenuSoundController::Awake() {
-    g_instance.Claim(*this);
+    g_menuSoundController.Claim(*this);
 }
 
 void MenuSoundController::OnDestroy() {
-    g_instance.Release(*this);
+    g_menuSoundController.Release(*this);
 }
 
 void MenuSoundController::PlayClickSound() {

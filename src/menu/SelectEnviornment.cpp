@@ -8,7 +8,7 @@ namespace pinehunt {
 
 namespace {
 
-const LiveInstance<SelectEnviornment> g_instance;
+const LiveInstance<SelectEnviornment> g_selectEnviornment;
 
 void SetLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
@@ -17,11 +17,11 @@ void SetLight(const Ref<Light>& light, bool on) {
 }  // namespace
 
 SelectEnviornment* SelectEnviornment::instance() {
-    return g_instance.get();
+    return g_selectEnviornment.get();
 }
 
 void SelectEnviornment::Awake() {
-    g_instance.Claim(*this);
+    g_selectEnviornment.Claim(*this);
 }
 
 void SelectEnviornment::Start() {
@@ -29,7 +29,7 @@ void SelectEnviornment::Start() {
 }
 
 void SelectEnviornment::OnDestroy() {
-    g_instance.Release(*this);
+    g_selectEnviornment.Release(*this);
 }
 
 void SelectEnviornment::ChangeEnviornment(int id) {

@@ -14,7 +14,7 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<UICustomization>> g_instance;
+const DeviceLocal<Ref<UICustomization>> g_uiCustomization;
 
 ProfileKeys::ButtonLayoutKeys LayoutKeys(int control) {
     ProfileKeys::ButtonLayoutKeys keys = ProfileKeys::ButtonLayout(control);
@@ -40,16 +40,16 @@ void ColourImagesFrom(RectTransform& copy, int first, Color color) {
 }  // namespace
 
 UICustomization* UICustomization::Instance() {
-    return g_instance.get().get();
+    return g_uiCustomization.get().get();
 }
 
 void UICustomization::Awake() {
-    if (!g_instance.get()) g_instance.get() = Ref<UICustomization>(*this);
+    if (!g_uiCustomization.get()) g_uiCustomization.get() = Ref<UICustomization>(*this);
     if (ProfileKeys::IsPositionChanged.Read()) LoadDataFromPrefs();
 }
 
 void UICustomization::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_uiCustomization.get().get() == this) g_uiCustomization.get().reset();
 }
 
 UIButtons* UICustomization::Control(int index) {

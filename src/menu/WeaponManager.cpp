@@ -23,7 +23,7 @@ namespace {
 using MenuWidgets::SetText;
 using MenuWidgets::SetVisible;
 
-const LiveInstance<WeaponManager> g_instance;
+const LiveInstance<WeaponManager> g_weaponManager;
 const DeviceLocal<int> g_selected{-1};
 
 void SetStartButton(bool visible) {
@@ -34,7 +34,7 @@ void SetStartButton(bool visible) {
 }  // namespace
 
 WeaponManager* WeaponManager::instance() {
-    return g_instance.get();
+    return g_weaponManager.get();
 }
 
 int WeaponManager::currentlySelectedWeapon() {
@@ -79,14 +79,14 @@ bool WeaponManager::IsOwned(int weaponIndex) const {
 }
 
 void WeaponManager::Awake() {
-    g_instance.Claim(*this);
+    g_weaponManager.Claim(*this);
     // A menu built again starts without a selection: the one kept from the last menu would
     // make the first preview skip the steps that fill this menu's widgets.
-    if (g_instance.get() == this) g_selected.get() = -1;
+    if (g_weaponManager.get() == this) g_selected.get() = -1;
 }
 
 void WeaponManager::OnDestroy() {
-    g_instance.Release(*this);
+    g_weaponManager.Release(*this);
 }
 
 void WeaponManager::OnEnable() {

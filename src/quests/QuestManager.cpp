@@ -16,7 +16,7 @@ namespace pinehunt {
 
 namespace {
 
-const DeviceLocal<Ref<QuestManager>> g_instance;
+const DeviceLocal<Ref<QuestManager>> g_questManager;
 
 void SetActive(GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
@@ -79,11 +79,11 @@ GameObject* ObjectOf(const Ref<Button>& button) {
 }  // namespace
 
 QuestManager* QuestManager::instance() {
-    return g_instance.get().get();
+    return g_questManager.get().get();
 }
 
 void QuestManager::Start() {
-    g_instance.get() = Ref<QuestManager>(this);
+    g_questManager.get() = Ref<QuestManager>(this);
     if (!HasSets("the quest panel")) return;
     GenerateQuestItemInfo();
     GenerateDailyQuest();
@@ -92,7 +92,7 @@ void QuestManager::Start() {
 }
 
 void QuestManager::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_questManager.get().get() == this) g_questManager.get().reset();
 }
 
 bool QuestManager::HasSets(const char* operation) const {

@@ -29,7 +29,7 @@ struct LatestReward {
     int amount = 0;
 };
 
-const DeviceLocal<Ref<AdsManager>> g_instance;
+const DeviceLocal<Ref<AdsManager>> g_adsManager;
 const DeviceLocal<LatestReward> g_latestReward;
 
 constexpr const char* kPlayerAgeKey = "PlayerAge";
@@ -64,9 +64,9 @@ void AdsManager::SetLatestReward(const std::string& type, int amount) {
 }
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* cached = g_instance.get().get()) return cached;
+    if (AdsManager* cached = g_adsManager.get().get()) return cached;
     AdsManager* found = CurrentWorld().FindObjectOfType<AdsManager>(true);
-    if (found != nullptr) g_instance.get() = Ref<AdsManager>(found);
+    if (found != nullptr) g_adsManager.get() = Ref<AdsManager>(found);
     return found;
 }
 
@@ -100,7 +100,7 @@ AdsManager::MainLoopPost AdsManager::OnMainLoop() {
 // --- Engine hooks ------------------------------------------------------------------------
 
 void AdsManager::Awake() {
-    if (g_instance.get().get() == nullptr) g_instance.get() = Ref<AdsManager>(this);
+    if (g_adsManager.get().get() == nullptr) g_adsManager.get() = Ref<AdsManager>(this);
 }
 
 void AdsManager::Start() {
@@ -141,7 +141,7 @@ void AdsManager::OnDestroy() {
     for (auto& ad : shown_)
         ad->Destroy();
     shown_.clear();
-    if (g_instance.get().get() == this) g_instance.get() = Ref<AdsManager>();
+    if (g_adsManager.get().get() == this) g_adsManager.get() = Ref<AdsManager>();
 }
 
 void AdsManager::OnApplicationPause(bool paused) {

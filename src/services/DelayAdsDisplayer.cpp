@@ -14,7 +14,7 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<DelayAdsDisplayer>> g_instance;
+const DeviceLocal<Ref<DelayAdsDisplayer>> g_delayAdsDisplayer;
 
 std::string CountText(float value) {
     if (value == std::trunc(value)) return fmt::format("{}", static_cast<long long>(value));
@@ -23,16 +23,16 @@ std::string CountText(float value) {
 }  // namespace
 
 DelayAdsDisplayer* DelayAdsDisplayer::instance() {
-    return g_instance.get().get();
+    return g_delayAdsDisplayer.get().get();
 }
 
 void DelayAdsDisplayer::Awake() {
-    g_instance.get() = Ref<DelayAdsDisplayer>(this);
+    g_delayAdsDisplayer.get() = Ref<DelayAdsDisplayer>(this);
     DontDestroyOnLoad(gameObject());
 }
 
 void DelayAdsDisplayer::OnDestroy() {
-    if (instance() == this) g_instance.get() = Ref<DelayAdsDisplayer>();
+    if (instance() == this) g_delayAdsDisplayer.get() = Ref<DelayAdsDisplayer>();
 }
 
 void DelayAdsDisplayer::ShowDelayAd(AdType adType, float Delay, bool /*flag*/) {

@@ -12,18 +12,18 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<GenericPopup>> g_instance;
+const DeviceLocal<Ref<GenericPopup>> g_genericPopup;
 
 // The device key that switches popup sounds on (1); nothing in the game writes it.
 constexpr const char* kSoundKey = "Sound";
 }  // namespace
 
 GenericPopup* GenericPopup::instance() {
-    return g_instance.get().get();
+    return g_genericPopup.get().get();
 }
 
 void GenericPopup::Awake() {
-    g_instance.get() = Ref<GenericPopup>(this);
+    g_genericPopup.get() = Ref<GenericPopup>(this);
     DontDestroyOnLoad(gameObject());
     for (Popup& popup : popups) {
         if (GameObject* panel = popup.panel.get()) panel->SetActive(false);
@@ -41,7 +41,7 @@ void GenericPopup::Awake() {
 }
 
 void GenericPopup::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_genericPopup.get().get() == this) g_genericPopup.get().reset();
 }
 
 GenericPopup::Popup* GenericPopup::Find(const std::string& name) {

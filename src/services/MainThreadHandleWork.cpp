@@ -11,7 +11,7 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<MainThreadHandleWork>> g_instance;
+const DeviceLocal<Ref<MainThreadHandleWork>> g_mainThreadHandleWork;
 
 void WithAdsManager(const char* what, void (AdsManager::*reload)()) {
     if (AdsManager* ads = AdsManager::Instance()) {
@@ -23,15 +23,15 @@ void WithAdsManager(const char* what, void (AdsManager::*reload)()) {
 }  // namespace
 
 MainThreadHandleWork* MainThreadHandleWork::instance() {
-    return g_instance.get().get();
+    return g_mainThreadHandleWork.get().get();
 }
 
 void MainThreadHandleWork::Awake() {
-    g_instance.get() = Ref<MainThreadHandleWork>(this);
+    g_mainThreadHandleWork.get() = Ref<MainThreadHandleWork>(this);
 }
 
 void MainThreadHandleWork::OnDestroy() {
-    if (instance() == this) g_instance.get() = Ref<MainThreadHandleWork>();
+    if (instance() == this) g_mainThreadHandleWork.get() = Ref<MainThreadHandleWork>();
 }
 
 void MainThreadHandleWork::HandOff(Device& device, const char* what, std::function<void()> target) {

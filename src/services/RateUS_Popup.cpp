@@ -14,7 +14,7 @@
 namespace pinehunt {
 
 namespace {
-const DeviceLocal<Ref<RateUS_Popup>> g_instance;
+const DeviceLocal<Ref<RateUS_Popup>> g_rateUsPopup;
 constexpr const char* kRatedKey = "isRated";
 constexpr const char* kStorePagePath = "/store/apps/details";
 
@@ -24,7 +24,7 @@ void Hide(const Ref<GameObject>& object) {
 }  // namespace
 
 RateUS_Popup* RateUS_Popup::instance() {
-    return g_instance.get().get();
+    return g_rateUsPopup.get().get();
 }
 
 bool RateUS_Popup::isRated() {
@@ -39,12 +39,12 @@ void RateUS_Popup::Awake() {
         Destroy(gameObject());
         return;
     }
-    g_instance.get() = Ref<RateUS_Popup>(this);
+    g_rateUsPopup.get() = Ref<RateUS_Popup>(this);
     DontDestroyOnLoad(gameObject());
 }
 
 void RateUS_Popup::OnDestroy() {
-    if (instance() == this) g_instance.get().reset();
+    if (instance() == this) g_rateUsPopup.get().reset();
 }
 
 bool RateUS_Popup::CheckRateUS() {

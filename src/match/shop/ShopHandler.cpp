@@ -22,7 +22,7 @@ namespace pinehunt {
 
 namespace {
 
-const DeviceLocal<Ref<ShopHandler>> g_instance;
+const DeviceLocal<Ref<ShopHandler>> g_shopHandler;
 const DeviceLocal<bool> g_isShopOpen{false};
 
 void ShowCounter(const Ref<Text>& counter, int32_t carried, int32_t maximum) {
@@ -53,7 +53,7 @@ bool GoggleButtonShown() {
 }  // namespace
 
 ShopHandler* ShopHandler::instance() {
-    ShopHandler* shop = g_instance.get().get();
+    ShopHandler* shop = g_shopHandler.get().get();
     return shop != nullptr && !shop->destroyRequested() ? shop : nullptr;
 }
 
@@ -64,7 +64,7 @@ bool ShopHandler::isShopOpen() {
 // --- Engine hooks -------------------------------------------------------------------------
 
 void ShopHandler::Awake() {
-    g_instance.get() = Ref<ShopHandler>(this);
+    g_shopHandler.get() = Ref<ShopHandler>(this);
 }
 
 void ShopHandler::Start() {
@@ -86,7 +86,7 @@ void ShopHandler::OnDisable() {
 
 void ShopHandler::OnDestroy() {
     g_isShopOpen.get() = false;
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_shopHandler.get().get() == this) g_shopHandler.get().reset();
 }
 
 // --- Panel --------------------------------------------------------------------------------

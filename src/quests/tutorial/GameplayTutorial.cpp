@@ -20,7 +20,7 @@ namespace pinehunt {
 
 namespace {
 
-const DeviceLocal<Ref<GameplayTutorial>> g_instance;
+const DeviceLocal<Ref<GameplayTutorial>> g_gameplayTutorial;
 
 constexpr int kWeaponPickupStep = 11;
 constexpr float kWeaponPickupDelay = 0;
@@ -45,11 +45,11 @@ void HideAll(const std::vector<Ref<GameObject>>& objects) {
 }  // namespace
 
 GameplayTutorial* GameplayTutorial::instance() {
-    return g_instance.get().get();
+    return g_gameplayTutorial.get().get();
 }
 
 void GameplayTutorial::Awake() {
-    if (!g_instance.get()) g_instance.get() = Ref<GameplayTutorial>(this);
+    if (!g_gameplayTutorial.get()) g_gameplayTutorial.get() = Ref<GameplayTutorial>(this);
 }
 
 void GameplayTutorial::OnEnable() {
@@ -63,7 +63,7 @@ void GameplayTutorial::OnDisable() {
 }
 
 void GameplayTutorial::OnDestroy() {
-    if (g_instance.get().get() == this) g_instance.get().reset();
+    if (g_gameplayTutorial.get().get() == this) g_gameplayTutorial.get().reset();
 }
 
 void GameplayTutorial::BindHunt() {
