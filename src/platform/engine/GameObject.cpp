@@ -18,6 +18,12 @@ GameObject& GameObject::Create(std::string name) {
     return CurrentWorld().Create(std::move(name));
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    ++world_->tagChanges_;
+}
+
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("Layer {} of '{}' is outside 0..31", layer, name_);

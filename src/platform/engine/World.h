@@ -88,6 +88,9 @@ class World {
 
     // Stamps for transform changes: strictly increasing within the world.
     uint64_t NextTransformStamp() { return ++transformStamp_; }
+    // Counts the tag changes of the world's objects, so an answer that depends on tags
+    // (the main camera) can be kept until one changes. 64 bits: it cannot come round again.
+    uint64_t tagChanges() const { return tagChanges_; }
 
     int activeSceneHandle() const { return activeSceneHandle_; }
     void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
@@ -127,6 +130,7 @@ class World {
     int buildDepth_ = 0;
     int activeSceneHandle_ = 0;
     uint64_t transformStamp_ = 0;
+    uint64_t tagChanges_ = 0;
 };
 
 // Opens a build on the current device's world for a scope (scene and template builders).

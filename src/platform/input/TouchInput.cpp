@@ -34,29 +34,29 @@ void TouchInput::AddAxisAmount(const std::string& name, float amount) {
 }
 
 bool TouchInput::GetButton(std::string_view name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.held(Time::frameCount());
+    const ButtonState* b = buttons_.Find(name);
+    return b != nullptr && b->held(Time::frameCount());
 }
 
 bool TouchInput::GetButtonDown(std::string_view name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.pressedThisFrame(Time::frameCount());
+    const ButtonState* b = buttons_.Find(name);
+    return b != nullptr && b->pressedThisFrame(Time::frameCount());
 }
 
 bool TouchInput::GetButtonUp(std::string_view name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.releasedThisFrame(Time::frameCount());
+    const ButtonState* b = buttons_.Find(name);
+    return b != nullptr && b->releasedThisFrame(Time::frameCount());
 }
 
 float TouchInput::GetAxis(std::string_view name) const {
-    if (auto s = sticks_.find(name); s != sticks_.end()) return s->second;
-    auto it = amounts_.find(name);
-    return it != amounts_.end() ? it->second.Read(Time::frameCount()) : 0.0f;
+    if (const float* s = sticks_.Find(name)) return *s;
+    const AxisAccumulator* a = amounts_.Find(name);
+    return a != nullptr ? a->Read(Time::frameCount()) : 0.0f;
 }
 
 bool TouchInput::IsDown(std::string_view name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.down();
+    const ButtonState* b = buttons_.Find(name);
+    return b != nullptr && b->down();
 }
 
 }  // namespace pinehunt

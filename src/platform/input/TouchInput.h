@@ -12,9 +12,10 @@
 // positions). All calls run on the main loop with the device current; reading an unknown
 // name gives "not pressed" / 0.
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/MathUtil.h"
 #include "platform/input/ControlState.h"
@@ -53,9 +54,32 @@ class TouchInput {
     bool IsDown(std::string_view name) const;
 
   private:
-    std::map<std::string, ButtonState, std::less<>> buttons_;
-    std::map<std::string, float, std::less<>> sticks_;
-    std::map<std::string, AxisAccumulator, std::less<>> amounts_;
+    // A device has a handful of control names, read several times a frame: a scan that
+    // compares lengths first rejects nearly every other name without reading its bytes,
+    // where a tree compares the bytes of each name on its path.
+    template <typename T>
+    class NameTable {
+      public:
+        const T* Find(std::string_view name) const {
+            for (const auto& [key, value] : entries_) {
+                if (key == name) return &value;
+            }
+            return nullptr;
+        }
+        T& operator[](std::string_view name) {
+            for (auto& [key, value] : entries_) {
+                if (key == name) return value;
+            }
+            return entries_.emplace_back(std::string(name), T{}).second;
+        }
+
+      private:
+        std::vector<std::pair<std::string, T>> entries_;
+    };
+
+    NameTable<ButtonState> buttons_;
+    NameTable<float> sticks_;
+    NameTable<AxisAccumulator> amounts_;
 };
 
 }  // namespace pinehunt

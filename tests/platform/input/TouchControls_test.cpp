@@ -158,6 +158,24 @@ TEST(TouchInputTest, StickAxisRefusesNonNumbersAndClamps) {
     EXPECT_FALSE(input.GetButton("unknown"));
 }
 
+// Names of one length, and names that are prefixes of others, are kept apart.
+TEST(TouchInputTest, NamesAlikeInLengthOrPrefixAreSeparate) {
+    TestDevice device;
+    TouchInput& input = TouchInput::Current();
+    input.SetStickAxis("AxisA", 0.5f);
+    input.SetStickAxis("AxisB", -0.5f);
+    input.SetStickAxis("Axis", 0.125f);
+    EXPECT_FLOAT_EQ(input.GetAxis("AxisA"), 0.5f);
+    EXPECT_FLOAT_EQ(input.GetAxis("AxisB"), -0.5f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Axis"), 0.125f);
+    EXPECT_FLOAT_EQ(input.GetAxis("AxisC"), 0.0f);
+    input.PressButton("Fire");
+    EXPECT_TRUE(input.IsDown("Fire"));
+    EXPECT_FALSE(input.IsDown("Jump"));
+    EXPECT_FALSE(input.IsDown("Fire2"));
+    EXPECT_FALSE(input.IsDown("Fir"));
+}
+
 TEST(TouchInputTest, EachDeviceHasItsOwnLayer) {
     TestDevice a("a");
     TouchInput::Current().SetStickAxis("Horizontal", 1);

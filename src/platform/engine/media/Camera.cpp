@@ -97,14 +97,17 @@ bool Camera::WouldDraw(Vector3 world, int layer) const {
 }
 
 void Camera::OnEnable() {
-    auto& cameras = gameObject().world().device().Service<CameraRegistry>().cameras_;
+    auto& registry = gameObject().world().device().Service<CameraRegistry>();
+    auto& cameras = registry.cameras_;
     if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+    registry.Changed();
 }
 
 void Camera::OnDisable() {
     // The registry may already be gone while the device tears down.
     if (auto* registry = gameObject().world().device().FindService<CameraRegistry>()) {
         std::erase(registry->cameras_, this);
+        registry->Changed();
     }
 }
 
@@ -113,10 +116,21 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras()) {
-        if (c->CompareTag("MainCamera")) return c;
+    Device& device = Device::current();
+    CameraRegistry& registry = device.Service<CameraRegistry>();
+    const uint64_t tagChanges = device.world().tagChanges();
+    if (!registry.mainKnown_ || registry.mainTagChanges_ != tagChanges) {
+        registry.main_ = nullptr;
+        for (Camera* c : registry.cameras_) {
+            if (c->CompareTag("MainCamera")) {
+                registry.main_ = c;
+                break;
+            }
+        }
+        registry.mainKnown_ = true;
+        registry.mainTagChanges_ = tagChanges;
     }
-    return nullptr;
+    return registry.main_;
 }
 
 Camera* Camera::current() {

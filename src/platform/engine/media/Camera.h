@@ -85,14 +85,20 @@ class Camera : public Component {
     float TanHalfFov() const;
 };
 
-// The live cameras of one device, in the order they were enabled.
+// The live cameras of one device, in the order they were enabled, and the main one among
+// them: read by every health bar every frame, it is worked out again only after a camera
+// was enabled or disabled or a tag in the world changed, the only things it depends on.
 class CameraRegistry : public DeviceService {
   public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
   private:
     friend class Camera;
+    void Changed() { mainKnown_ = false; }
     std::vector<Camera*> cameras_;
+    Camera* main_ = nullptr;
+    bool mainKnown_ = false;
+    uint64_t mainTagChanges_ = 0;  // the world's tag-change count `main_` was found at
 };
 
 }  // namespace pinehunt

@@ -115,5 +115,37 @@ TEST(Camera, MainIsTheLiveTaggedCameraOfTheCurrentDevice) {
     }
 }
 
+// The main camera is remembered between calls: every change it depends on must show at
+// the next call, in the order the cameras were enabled.
+TEST(Camera, MainFollowsTagAndEnableChangesAtOnce) {
+    TestDevice device;
+    GameObject& first = GameObject::Create("First");
+    GameObject& second = GameObject::Create("Second");
+    Camera& firstCamera = first.AddComponent<Camera>();
+    Camera& secondCamera = second.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr);
+
+    second.setTag("MainCamera");  // a tag gained makes a camera the main one
+    EXPECT_EQ(Camera::main(), &secondCamera);
+    first.setTag("MainCamera");  // the first enabled of two tagged ones wins
+    EXPECT_EQ(Camera::main(), &firstCamera);
+    first.setTag("Untagged");  // a tag lost hands it on
+    EXPECT_EQ(Camera::main(), &secondCamera);
+    second.setTag("Player");
+    EXPECT_EQ(Camera::main(), nullptr);
+
+    first.setTag("MainCamera");
+    second.setTag("MainCamera");
+    EXPECT_EQ(Camera::main(), &firstCamera);
+    firstCamera.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &secondCamera);
+    firstCamera.setEnabled(true);  // enabled again: now after the second
+    EXPECT_EQ(Camera::main(), &secondCamera);
+    second.SetActive(false);
+    EXPECT_EQ(Camera::main(), &firstCamera);
+    second.SetActive(true);
+    EXPECT_EQ(Camera::main(), &firstCamera);
+}
+
 }  // namespace
 }  // namespace pinehunt
