@@ -23,6 +23,19 @@ float HealthBarAI::ScaleAt(float distance) const {
     return kScalePerUnit * std::min(distance, MaxUIScaleSize);
 }
 
+void HealthBarAI::FaceTo(Transform& bar, Quaternion rotation) {
+    const Transform* parent = bar.parent();
+    // The same read of the parent's pose as the write itself makes.
+    const Quaternion parentRotation = parent != nullptr ? parent->rotation() : Math::Identity();
+    if (placed_ && placed_->hasParent == (parent != nullptr) &&
+        SameBits(placed_->parentRotation, parentRotation) &&
+        SameBits(placed_->rotation, rotation) &&
+        SameBits(placed_->localRotation, bar.localRotation()))
+        return;
+    bar.setRotation(rotation);
+    placed_ = Placed{parent != nullptr, parentRotation, rotation, bar.localRotation()};
+}
+
 void HealthBarAI::CalculateUI() {
     GameObject* bar = canvas.get();
     Camera* camera = Camera::main();
@@ -42,7 +55,7 @@ void HealthBarAI::CalculateUI() {
         if (glm::length(look) > 1e-6f)
             facing_->rotation = Math::LookRotation(look, eyeRotation * Math::Up());
     }
-    if (facing_->rotation) t.setRotation(*facing_->rotation);
+    if (facing_->rotation) FaceTo(t, *facing_->rotation);
     const float distance = Math::Distance(eye.position(), transform().position());
     t.setLocalScale(Vector3(ScaleAt(distance)));
 }

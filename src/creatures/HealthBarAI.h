@@ -37,6 +37,18 @@ class HealthBarAI : public Component {
         std::optional<Quaternion> rotation;  // none: the look was too short to turn
     };
     std::optional<Facing> facing_;
+
+    // Turns the bar to `rotation` in the world. A bar's local rotation follows from that
+    // and its parent's rotation alone: while neither changed and the local rotation is
+    // still the one last written, writing again would change nothing.
+    void FaceTo(Transform& bar, Quaternion rotation);
+    struct Placed {
+        bool hasParent;
+        Quaternion parentRotation;
+        Quaternion rotation;
+        Quaternion localRotation;  // what the bar held right after the last write
+    };
+    std::optional<Placed> placed_;
 };
 
 }  // namespace pinehunt

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/CreatureContent.h"
 #include "creatures/FootStep.h"
 #include "creatures/FrontAttack.h"
@@ -83,6 +85,54 @@ TEST(HealthBar, AHiddenBarIsLeftAsItIsAndTurnsAgainOnceShown) {
     d.Frame();
     EXPECT_NEAR(canvas.transform().localScale().x, 1.7f, 1e-4f);
     EXPECT_NEAR(glm::dot(canvas.transform().forward(), cam.transform().forward()), 1, 1e-4f);
+}
+
+// With the camera and the bar's place still, the bar keeps its facing only while nothing
+// else turned it: its creature turning, or a write to the bar itself, turns it back.
+TEST(HealthBar, KeepsFacingTheCameraWhenItsCreatureTurnsOrItIsTurned) {
+    TestDevice d;
+    GameObject& cam = d.world().Create("cam");
+    cam.setTag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.transform().setRotation(Math::Euler({20, 30, 0}));
+    GameObject& creature = d.world().Create("creature");
+    creature.transform().setPosition({0, 0, 10});
+    GameObject& canvas = d.world().Create("canvas");
+    canvas.transform().SetParent(&creature.transform(), false);
+    creature.AddComponent<HealthBarAI>().canvas = canvas;
+    auto facesTheCamera = [&] {
+        return glm::dot(canvas.transform().forward(), cam.transform().forward()) > 1 - 1e-4f;
+    };
+    d.Frame();
+    ASSERT_TRUE(facesTheCamera());
+    const Quaternion facing = canvas.transform().rotation();
+    struct Turn {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Turn turns[] = {
+        {"the creature turns",
+         [&] {
+             creature.transform().setRotation(Math::Euler({0, 75, 0}));
+         }},
+        {"the bar is turned",
+         [&] {
+             canvas.transform().setLocalRotation(Math::Euler({0, 0, 40}));
+         }},
+        {"both",
+         [&] {
+             creature.transform().setRotation(Math::Euler({0, -10, 0}));
+             canvas.transform().setLocalRotation(Math::Identity());
+         }},
+    };
+    for (const Turn& turn : turns) {
+        turn.apply();
+        ASSERT_FALSE(facesTheCamera()) << turn.what;
+        d.Frame();
+        EXPECT_TRUE(facesTheCamera()) << turn.what;
+        const Quaternion now = canvas.transform().rotation();
+        EXPECT_NEAR(glm::dot(now, facing) * glm::dot(now, facing), 1, 1e-5f) << turn.what;
+    }
 }
 
 TEST(FootStep, AChainOfFourLightsStepsZeroToThreeAndAroundEveryThreeSeconds) {
