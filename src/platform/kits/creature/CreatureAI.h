@@ -73,8 +73,8 @@ class NavAgent;
 class CreatureAI : public Component {
     // Layout: what a steady frame (Update, Think, Wander, Engage, the animator's values)
     // reads and writes comes first, settings included, so that it shares as few cache
-    // lines as possible; a device thinks for thousands of creatures and the frame is bound
-    // by memory, not work. Content, hooks and rarely used state follow.
+    // lines as possible: with many creatures the frame is bound by memory, not work.
+    // Content, hooks and rarely used state follow.
   private:
     struct TargetEntry {
         Ref<GameObject> object;
@@ -312,7 +312,7 @@ class CreatureAI : public Component {
     float ReachOf(CreatureWeaponType weapon) const;
     float TooCloseOf(CreatureWeaponType weapon) const;
 
-    // Cold state: a reset's way home, the last attacker, the weapon of a swing.
+    // Used on a hit, a reset, a flee or a swing's start, not in a steady frame.
     Ref<GameObject> lastAttacker_;
     Vector3 returnPoint_{0};
     CreatureWeaponType swingWeapon_ = CreatureWeaponType::Melee;
