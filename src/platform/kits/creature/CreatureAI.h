@@ -71,20 +71,57 @@ namespace pinehunt {
 class NavAgent;
 
 class CreatureAI : public Component {
+    // Layout: what a steady frame (Update, Think, Wander, Engage, the animator's values)
+    // reads and writes comes first, settings included, so that it shares as few cache
+    // lines as possible: with many creatures the frame is bound by memory, not work.
+    // Content, hooks and rarely used state follow.
+  private:
+    struct TargetEntry {
+        Ref<GameObject> object;
+        Ref<CreatureTarget> target;
+    };
+    struct CombatTarget {
+        Ref<GameObject> object;
+        Ref<CreatureTarget> target;
+        bool explicitlySet = false;
+    };
+    struct PendingSwing {
+        double due;
+        CreatureWeaponType weapon;
+    };
+    struct PendingImpact {
+        double due;
+        Ref<CreatureTarget> target;
+    };
+
+    std::unique_ptr<CreatureMover> mover_;
+    CreatureState state_ = CreatureState::Idle;
+    bool thoughtHere_ = true;  // the creature thought here in the last Update
+    bool dead_ = false;
+    bool hasDestination_ = false;
+    bool detectionOn_ = true;
+    bool moverMissingLogged_ = false;
+    double nextDetection_ = 0;
+    double nextAttack_ = 0;
+    double hitUntil_ = 0;
+    double provokedUntil_ = -1;
+    double idleUntil_ = 0;
+    double wanderGiveUpAt_ = 0;
+    double nextFleePlan_ = 0;
+    std::optional<PendingSwing> swing_;
+    std::vector<PendingImpact> impacts_;
+    CombatTarget combat_;
+    Vector3 spawnPoint_{0};
+    Vector3 lastDestination_{0};
+    CreatureAnimation animation_;
+
   public:
     CreatureAI() = default;
     ~CreatureAI() override;
 
-    // ---- Identity (set with the template; read by the game) ----
-    std::string AIName;   // display name the game tests ("Golem", "Bear", ...)
-    std::string AITitle;  // names the creature in analytics events
-    pinehunt::bigFootType bigFootType = pinehunt::bigFootType::Animal;
-    int32_t myIndex = -1;  // spawn slot (-1 for animals); the attacker index of its hits
-    MonstersDamageRecord playersGivingDamage;  // written by the game only
-    bool bigfootDead = false;                  // the game marks a death it mirrored on this device
-    Ref<Image> bigFootMainHealthImage;         // health bar; filled by Damage, ResetToSpawn
-    Ref<Image> HealthIcon;                     // turned grey by EnterDeadState
-    Ref<Component> bigfootHandler;             // the game's controller on the same object
+    // ---- Authority ----
+    std::function<bool()> authorityCheck;
+    bool thinksHere() const { return !authorityCheck || authorityCheck(); }
 
     // ---- Health ----
     int32_t startingHealth = 100;
@@ -116,16 +153,16 @@ class CreatureAI : public Component {
     float provokedSeconds = 20.0f;  // a hit keeps the creature provoked this long
 
     // ---- Attacks ----
-    CreatureWeaponType weaponType = CreatureWeaponType::Melee;
-    bool bothWeaponTypes = false;
-    float meleeAttackDistance = 2.5f;
-    float meleeTooCloseDistance = 0.0f;
-    float rangedAttackDistance = 20.0f;
-    float rangedTooCloseDistance = 6.0f;
     // The current weapon's distances; set from the weapon at creation, then changed by the
     // game's attack-type switch.
     float attackDistance = 2.5f;
     float tooCloseDistance = 0.0f;
+    bool bothWeaponTypes = false;
+    CreatureWeaponType weaponType = CreatureWeaponType::Melee;
+    float meleeAttackDistance = 2.5f;
+    float meleeTooCloseDistance = 0.0f;
+    float rangedAttackDistance = 20.0f;
+    float rangedTooCloseDistance = 6.0f;
     int32_t meleeDamage = 10;
     int32_t rangedDamage = 10;
     float meleeAttackInterval = 1.5f;  // seconds between attack starts
@@ -137,15 +174,28 @@ class CreatureAI : public Component {
     int32_t currentAbilityIndex = 0;
     Vector3 abilitySpawnOffset{0, 1.5f, 1.0f};  // in the creature's local space
 
+  private:
+    // Read only while the creature has or looks for targets: the list is walked by the
+    // search and the target pick, not by a frame without targets.
+    std::vector<TargetEntry> potential_;
+
+  public:
+    // ---- Identity (set with the template; read by the game) ----
+    std::string AIName;   // display name the game tests ("Golem", "Bear", ...)
+    std::string AITitle;  // names the creature in analytics events
+    pinehunt::bigFootType bigFootType = pinehunt::bigFootType::Animal;
+    int32_t myIndex = -1;  // spawn slot (-1 for animals); the attacker index of its hits
+    MonstersDamageRecord playersGivingDamage;  // written by the game only
+    bool bigfootDead = false;                  // the game marks a death it mirrored on this device
+    Ref<Image> bigFootMainHealthImage;         // health bar; filled by Damage, ResetToSpawn
+    Ref<Image> HealthIcon;                     // turned grey by EnterDeadState
+    Ref<Component> bigfootHandler;             // the game's controller on the same object
+
     // ---- Hit and death ----
     float hitStunSeconds = 0.4f;
     float hitReactionCooldown = 0.8f;  // at most one "Hit" trigger per this many seconds
     CreatureDeathType deathType = CreatureDeathType::Animation;
     AudioClip deathSound;  // played through the object's AudioSource, when both exist
-
-    // ---- Authority ----
-    std::function<bool()> authorityCheck;
-    bool thinksHere() const { return !authorityCheck || authorityCheck(); }
 
     // ---- Hooks (game rules live in their listeners) ----
     // Damage, after the health was lowered and the hit reaction played; before the
@@ -229,24 +279,6 @@ class CreatureAI : public Component {
     void Update() override;
 
   private:
-    struct TargetEntry {
-        Ref<GameObject> object;
-        Ref<CreatureTarget> target;
-    };
-    struct CombatTarget {
-        Ref<GameObject> object;
-        Ref<CreatureTarget> target;
-        bool explicitlySet = false;
-    };
-    struct PendingSwing {
-        double due;
-        CreatureWeaponType weapon;
-    };
-    struct PendingImpact {
-        double due;
-        Ref<CreatureTarget> target;
-    };
-
     // Decision (CreatureAI_Think.cpp).
     void Think(double now, float dt);
     bool IsHostile(double now) const;
@@ -280,32 +312,12 @@ class CreatureAI : public Component {
     float ReachOf(CreatureWeaponType weapon) const;
     float TooCloseOf(CreatureWeaponType weapon) const;
 
-    std::unique_ptr<CreatureMover> mover_;
-    bool thoughtHere_ = true;  // the creature thought here in the last Update
-    CreatureAnimation animation_;
-    std::vector<TargetEntry> potential_;
-    CombatTarget combat_;
+    // Used on a hit, a reset, a flee or a swing's start, not in a steady frame.
     Ref<GameObject> lastAttacker_;
-    std::optional<PendingSwing> swing_;
-    std::vector<PendingImpact> impacts_;
-    CreatureState state_ = CreatureState::Idle;
-    CreatureWeaponType swingWeapon_ = CreatureWeaponType::Melee;
-    Vector3 spawnPoint_{0};
     Vector3 returnPoint_{0};
-    Vector3 lastDestination_{0};
-    bool hasDestination_ = false;
-    bool spawnPointSet_ = false;
-    bool dead_ = false;
-    bool detectionOn_ = true;
-    bool moverMissingLogged_ = false;
-    double nextDetection_ = 0;
-    double nextAttack_ = 0;
-    double hitUntil_ = 0;
+    CreatureWeaponType swingWeapon_ = CreatureWeaponType::Melee;
     double nextHitReaction_ = 0;
-    double provokedUntil_ = -1;
-    double idleUntil_ = 0;
-    double nextFleePlan_ = 0;
-    double wanderGiveUpAt_ = 0;
+    bool spawnPointSet_ = false;
 };
 
 }  // namespace pinehunt
