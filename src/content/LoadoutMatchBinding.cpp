@@ -156,8 +156,8 @@ int RemoteWeaponCamo::DressAvatarOf(const NetPlayer& player) {
     if (set == nullptr) return 0;
     // One walk over the properties finds every slot's key, where a search per slot built
     // its key and compared it with every property; the first entry of a key counts, as the
-    // search found it.
-    // The list is taken out while in use, so a call made from inside a dressing gets its own.
+    // search found it. The list is taken out while in use, so a call made from inside a
+    // dressing gets its own.
     std::vector<const Value*> found = std::move(published_);
     const int slots = set->slotCount();
     found.assign(static_cast<size_t>(slots), nullptr);
