@@ -61,6 +61,25 @@ std::string CamoKey(int slot) {
     return "Camo" + std::to_string(slot);
 }
 
+int CamoSlotOf(const Value& key, int slotCount) {
+    static constexpr std::string_view kPrefix = "Camo";
+    const std::string* text = key.as<std::string>();
+    if (text == nullptr || text->size() <= kPrefix.size() ||
+        std::string_view(*text).substr(0, kPrefix.size()) != kPrefix)
+        return -1;
+    const std::string_view digits = std::string_view(*text).substr(kPrefix.size());
+    // What std::to_string writes for a slot: no sign, no leading zero; nine digits at most
+    // keep the number within an int.
+    if ((digits.size() > 1 && digits.front() == '0') || digits.size() > 9) return -1;
+    int slot = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        slot = slot * 10 + (c - '0');
+        if (slot >= slotCount) return -1;
+    }
+    return slot;
+}
+
 std::optional<int> AppliedCamo(Weapon& weapon) {
     SetOf(weapon);
     return MatchWeaponCamo::AppliedCamo(weapon);
@@ -135,10 +154,21 @@ int RemoteWeaponCamo::DressAvatarOf(const NetPlayer& player) {
     NetworkPlayer* avatar = GameManager::GetNetWorkPlayer(player.ref());
     WeaponSet* set = avatar != nullptr ? avatar->weapons() : nullptr;
     if (set == nullptr) return 0;
+    // One walk over the properties finds every slot's key, where a search per slot built
+    // its key and compared it with every property; the first entry of a key counts, as the
+    // search found it. The list is taken out while in use, so a call made from inside a
+    // dressing gets its own.
+    std::vector<const Value*> found = std::move(published_);
+    const int slots = set->slotCount();
+    found.assign(static_cast<size_t>(slots), nullptr);
+    for (const auto& [key, value] : player.customProperties) {
+        const int slot = LoadoutMatchBinding::CamoSlotOf(key, slots);
+        if (slot >= 0 && found[static_cast<size_t>(slot)] == nullptr)
+            found[static_cast<size_t>(slot)] = &value;
+    }
     int changed = 0;
-    for (int slot = 0; slot < set->slotCount(); ++slot) {
-        const Value* published =
-            player.customProperties.Find(Value(LoadoutMatchBinding::CamoKey(slot)));
+    for (int slot = 0; slot < slots; ++slot) {
+        const Value* published = found[static_cast<size_t>(slot)];
         Weapon* weapon = set->weapon(slot);
         if (published == nullptr || weapon == nullptr) continue;
         EnsureDressed(*set);
@@ -148,6 +178,7 @@ int RemoteWeaponCamo::DressAvatarOf(const NetPlayer& player) {
         info->ApplyCamoWeapon(camo);
         ++changed;
     }
+    published_ = std::move(found);
     return changed;
 }
 

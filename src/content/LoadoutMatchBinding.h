@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "match/WeaponPorts.h"
 #include "menu/TestingWeapon.h"
@@ -33,6 +34,8 @@ void ApplyCamo(Weapon& weapon, int camonumber);
 std::optional<TestingWeapon::Trial> Trial();
 // The player property that carries what slot `slot` wears: "Camo" + slot.
 std::string CamoKey(int slot);
+// The slot below `slotCount` whose CamoKey `key` is (a string equal to it), or -1.
+int CamoSlotOf(const Value& key, int slotCount);
 }  // namespace LoadoutMatchBinding
 
 class RemoteWeaponCamo : public NetworkBehaviour {
@@ -60,6 +63,8 @@ class RemoteWeaponCamo : public NetworkBehaviour {
 
   private:
     int DressAvatarOf(const NetPlayer& player);
+    // Per slot, the value the player published for it (kept to spare an allocation).
+    std::vector<const Value*> published_;
 };
 
 class World;

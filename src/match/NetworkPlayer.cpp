@@ -221,7 +221,7 @@ void NetworkPlayer::LateUpdate() {
     if (localBody == nullptr) return;
     if (Text* label = SelectedNameLabel();
         label != nullptr && label->gameObject().activeInHierarchy()) {
-        label->transform().LookAt(localBody->transform().position());
+        labelFacing_.Face(label->transform(), localBody->transform().position());
     }
 }
 

@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "match/LabelFacing.h"
 #include "match/Team.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/MathUtil.h"
@@ -224,6 +225,8 @@ class NetworkPlayer : public Component,
     std::optional<Hiding> announcedHiding_;
     bool remoteInitDone_ = false;
     std::optional<std::string> announcedNickName_;
+    // The name label's turn toward the local body (skipped while it would change nothing).
+    LabelFacing labelFacing_;
     template <typename T>
     static T* Selected(const std::vector<Ref<T>>& list, int index);
 };

@@ -133,6 +133,42 @@ TEST_F(LoadoutInTheMatch, TheDeadHuntersWeaponIsDroppedAndGivenBackInItsCamoufla
     });
 }
 
+// Other phones' camouflages are read from one walk over a player's properties, by the slot
+// each key names: exactly the keys CamoKey writes for the set's slots, and nothing else.
+TEST(CamouflageKeys, AKeyNamesTheSlotCamoKeyWritesAndNoOther) {
+    constexpr int kSlots = 12;
+    for (int slot = 0; slot < kSlots; ++slot)
+        EXPECT_EQ(
+            LoadoutMatchBinding::CamoSlotOf(Value(LoadoutMatchBinding::CamoKey(slot)), kSlots),
+            slot);
+    struct Case {
+        Value key;
+        const char* why;
+    };
+    const Case others[] = {
+        {Value("Camo12"), "beyond the set's slots"},
+        {Value("Camo120"), "far beyond"},
+        {Value("Camo99999999999999999999"), "too long for a number"},
+        {Value("Camo01"), "a leading zero is not what CamoKey writes"},
+        {Value("Camo00"), "nor two zeros"},
+        {Value("Camo-1"), "no sign"},
+        {Value("Camo+1"), "no sign"},
+        {Value("Camo"), "no slot"},
+        {Value("camo1"), "another case"},
+        {Value("Camo1 "), "a trailing space"},
+        {Value(" Camo1"), "a leading space"},
+        {Value("Camo1x"), "a trailing letter"},
+        {Value("Cam1"), "another prefix"},
+        {Value(int32_t{1}), "not a string"},
+        {Value(true), "not a string"},
+        {Value(), "null"},
+    };
+    for (const Case& c : others)
+        EXPECT_EQ(LoadoutMatchBinding::CamoSlotOf(c.key, kSlots), -1)
+            << c.key.ToString() << ": " << c.why;
+    EXPECT_EQ(LoadoutMatchBinding::CamoSlotOf(Value("Camo0"), 0), -1) << "a set without slots";
+}
+
 TEST(LoadoutTrialInTheMatch, TheTrialWeaponIsEquippedInItsCamouflage) {
     MatchWorldOptions o = MatchWorldOptions::With(1, true);
     o.loadout = true;

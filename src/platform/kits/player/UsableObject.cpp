@@ -1,5 +1,6 @@
 #include "platform/kits/player/UsableObject.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/DeviceLocal.h"
@@ -22,6 +23,10 @@ void UsableObject::List(GameObject& object) {
 bool UsableObject::AnyWithin(Vector3 point, float distance) {
     std::vector<Ref<GameObject>>& listed = g_listed.get();
     const float reach = distance + kReach;
+    // A coordinate further off than this settles that an object is beyond the reach
+    // without the root: the length is at least that coordinate, less a rounding far below
+    // the margin. Anything nearer is measured as before.
+    const float beyond = reach * 1.001f;
     for (size_t i = 0; i < listed.size();) {
         GameObject* object = listed[i].get();
         if (object == nullptr) {
@@ -30,7 +35,11 @@ bool UsableObject::AnyWithin(Vector3 point, float distance) {
             listed.pop_back();
             continue;
         }
-        if (Math::Distance(object->transform().position(), point) <= reach) return true;
+        const Vector3 at = object->transform().position();
+        const Vector3 offset = at - point;
+        if (std::fabs(offset.x) <= beyond && std::fabs(offset.z) <= beyond &&
+            Math::Distance(at, point) <= reach)
+            return true;
         ++i;
     }
     return false;

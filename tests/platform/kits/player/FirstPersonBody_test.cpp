@@ -271,6 +271,32 @@ TEST_F(FirstPersonBodyTest, TheUsableListAnswersWithinTheDistanceAndTheReachOfAn
     EXPECT_FALSE(UsableObject::AnyWithin({10, 0, 0}, 100));
 }
 
+// The scan passes over objects that are far off along one axis without measuring them; at
+// the edge of the reach it must still answer what the distance itself answers.
+TEST_F(FirstPersonBodyTest, TheUsableListAnswersAsTheDistanceDoesAtTheEdgeOfTheReach) {
+    GameObject& usable = device.world().Create("usable");
+    usable.AddComponent<UseRecorder>();
+    const Vector3 at{3.7f, 1.3f, -12.9f};
+    usable.transform().setPosition(at);
+    const float distance = 2.5f;
+    const float reach = distance + UsableObject::kReach;
+    int within = 0, beyond = 0;
+    for (const Vector3 direction :
+         {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1),
+          Vector3(0.6f, 0.8f, 0), Vector3(0, 0.1f, 0.99f)}) {
+        for (int step = -40; step <= 40; ++step) {
+            const float scale = 1.0f + static_cast<float>(step) * 2.5e-5f;
+            const Vector3 from = at + direction * (reach * scale);
+            const bool expected = Math::Distance(at, from) <= reach;
+            (expected ? within : beyond) += 1;
+            EXPECT_EQ(UsableObject::AnyWithin(from, distance), expected)
+                << from.x << " " << from.y << " " << from.z;
+        }
+    }
+    EXPECT_GT(within, 100);
+    EXPECT_GT(beyond, 100);
+}
+
 TEST_F(FirstPersonBodyTest, UseActionReachesTheLookedAtUsableObject) {
     device->Service<PhysicsWorld>();
     FirstPersonBody& body = MakeBody();
