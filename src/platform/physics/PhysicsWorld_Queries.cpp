@@ -6,6 +6,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/RayMissTest.h"
 #include "platform/physics/TerrainCollider.h"
 
 namespace pinehunt {
@@ -316,6 +317,8 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
             if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
+            // A ray from inside a body (an eye in another's capsule) is a miss in Bullet too.
+            if (RaySurelyMisses(*object, from.getOrigin())) continue;
             OneObjectRay cb;
             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb);
