@@ -11,6 +11,7 @@
 
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayBox.h"
 
 namespace pinehunt {
 
@@ -58,43 +59,55 @@ struct BulletTree {
     using Node = const btDbvtNode*;
     bool empty() const { return tree.m_root == nullptr; }
     Node root() const { return tree.m_root; }
+    const float* rootMin() const { return tree.m_root->volume.Mins(); }
+    const float* rootMax() const { return tree.m_root->volume.Maxs(); }
     static bool internal(Node n) { return n->isinternal(); }
-    static Node child(Node n, int i) { return n->childs[i]; }
-    static const float* min(Node n) { return n->volume.Mins(); }
-    static const float* max(Node n) { return n->volume.Maxs(); }
+    // An internal node's children, and where the ray enters each one's box.
+    static ChildEntries<Node> Children(Node n, const BoxRay& ray, float limit) {
+        const Node a = n->childs[0];
+        const Node b = n->childs[1];
+        return {a, b, EntryDistance(a->volume.Mins(), a->volume.Maxs(), ray, limit),
+                EntryDistance(b->volume.Mins(), b->volume.Maxs(), ray, limit)};
+    }
     static const btBroadphaseProxy* proxy(Node n) {
         return static_cast<const btBroadphaseProxy*>(n->data);
     }
 };
 
-// A copy of a Bullet tree in one block, depth first (a node's first child follows it), two
-// nodes to a cache line: the same nodes, boxes and leaves, read without chasing pointers.
+// A copy of a Bullet tree in one block, depth first (a node's first inner child follows
+// it), read without chasing pointers. Only the inner nodes are entries: each holds its two
+// children's boxes axis by axis, so the walk tests both children at once. The same boxes,
+// leaves and order as Bullet's tree.
 class FlatTree {
   public:
+    // An inner node's index, or ~(a leaf's index).
     using Node = int32_t;
     // Replaces the copy with the tree as it stands.
     void CopyOf(const btDbvt& tree);
-    bool empty() const { return nodes_.empty(); }
-    static Node root() { return 0; }
-    bool internal(Node n) const { return nodes_[static_cast<size_t>(n)].second >= 0; }
-    Node child(Node n, int i) const {
-        return i == 0 ? n + 1 : nodes_[static_cast<size_t>(n)].second;
+    bool empty() const { return empty_; }
+    Node root() const { return root_; }
+    const float* rootMin() const { return rootMin_; }
+    const float* rootMax() const { return rootMax_; }
+    static bool internal(Node n) { return n >= 0; }
+    ChildEntries<Node> Children(Node n, const BoxRay& ray, float limit) const {
+        const Inner& inner = inners_[static_cast<size_t>(n)];
+        const auto entries = EntryDistances(inner.boxes, ray, limit);
+        return {inner.child[0], inner.child[1], entries.first, entries.second};
     }
-    const float* min(Node n) const { return nodes_[static_cast<size_t>(n)].min; }
-    const float* max(Node n) const { return nodes_[static_cast<size_t>(n)].max; }
-    const btBroadphaseProxy* proxy(Node n) const {
-        return proxies_[static_cast<size_t>(~nodes_[static_cast<size_t>(n)].second)];
-    }
+    const btBroadphaseProxy* proxy(Node n) const { return proxies_[static_cast<size_t>(~n)]; }
 
   private:
-    struct alignas(32) Entry {
-        float min[3];
-        int32_t second;  // the second child's index; a leaf holds ~(its proxy's index)
-        float max[3];
+    struct alignas(64) Inner {
+        BoxPair boxes;
+        Node child[2];
     };
     Node Add(const btDbvtNode* node);
-    std::vector<Entry> nodes_;
+    std::vector<Inner> inners_;
     std::vector<const btBroadphaseProxy*> proxies_;
+    Node root_ = 0;
+    bool empty_ = true;
+    float rootMin_[4] = {};
+    float rootMax_[4] = {};
 };
 
 // A broadphase pair the trigger step looks at: two Bullet objects whose boxes meet.

@@ -6,6 +6,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/RayBox.h"
+#include "platform/physics/RayMissTest.h"
 #include "platform/physics/TerrainCollider.h"
 
 namespace pinehunt {
@@ -183,49 +185,6 @@ struct OneObjectRay final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
-// A query ray made ready for box tests: each box costs a few multiplications, with no
-// branch on the data, so the compiler can keep the three axes in vector registers.
-struct BoxRay {
-    explicit BoxRay(const QueryRay& ray) {
-        for (int i = 0; i < 3; ++i) {
-            origin[i] = ray.origin[i];
-            along[i] = std::abs(ray.direction[i]) < 1e-12f;
-            inverse[i] = along[i] ? 0.0f : 1.0f / ray.direction[i];
-        }
-    }
-    float origin[3];
-    // 1 / direction; 0 on an axis the ray runs along (it stays inside the box's slab on
-    // that axis or never enters it).
-    float inverse[3];
-    bool along[3];
-};
-
-// Multiplying by the inverse rounds a little differently from dividing by the direction;
-// a box is kept when the ray misses it by less than this share of the way, so no box that
-// the exact test would pass is dropped (an extra box only costs its shape test).
-constexpr float kSlabSlack = 1e-5f;
-
-// Where the ray enters the box, as a distance along it (0 when it starts inside); nothing
-// when it misses the box within [0, limit].
-std::optional<float> EntryDistance(const float* min, const float* max, const BoxRay& ray,
-                                   float limit) {
-    float enter = 0;
-    float leave = limit;
-    bool inside = true;
-    for (int i = 0; i < 3; ++i) {
-        const float lo = min[i] - ray.origin[i];
-        const float hi = max[i] - ray.origin[i];
-        const float t0 = lo * ray.inverse[i];
-        const float t1 = hi * ray.inverse[i];
-        const bool along = ray.along[i];
-        enter = along ? enter : std::max(enter, std::min(t0, t1));
-        leave = along ? leave : std::min(leave, std::max(t0, t1));
-        inside &= !along || (lo <= 0 && hi >= 0);
-    }
-    if (!inside || enter > leave + kSlabSlack * (std::abs(leave) + 1.0f)) return std::nullopt;
-    return enter;
-}
-
 // Slack on the pruning: a hit lies inside its collider's box, but the box test and the
 // shape test round differently, so a box a little beyond the nearest hit is still tested.
 constexpr float kPruneSlack = 0.05f;
@@ -233,26 +192,37 @@ constexpr float kPruneSlack = 0.05f;
 }  // namespace
 
 void FlatTree::CopyOf(const btDbvt& tree) {
-    nodes_.clear();
+    inners_.clear();
     proxies_.clear();
-    if (tree.m_root != nullptr) Add(tree.m_root);
+    empty_ = tree.m_root == nullptr;
+    if (empty_) return;
+    for (int i = 0; i < 3; ++i) {
+        rootMin_[i] = tree.m_root->volume.Mins()[i];
+        rootMax_[i] = tree.m_root->volume.Maxs()[i];
+    }
+    root_ = Add(tree.m_root);
 }
 
 FlatTree::Node FlatTree::Add(const btDbvtNode* node) {
-    const auto at = static_cast<Node>(nodes_.size());
-    Entry& e = nodes_.emplace_back();
-    for (int i = 0; i < 3; ++i) {
-        e.min[i] = node->volume.Mins()[i];
-        e.max[i] = node->volume.Maxs()[i];
-    }
     if (node->isleaf()) {
-        nodes_[static_cast<size_t>(at)].second = ~static_cast<int32_t>(proxies_.size());
+        const auto leaf = static_cast<Node>(proxies_.size());
         proxies_.push_back(static_cast<const btBroadphaseProxy*>(node->data));
-        return at;
+        return ~leaf;
     }
-    Add(node->childs[0]);
+    const auto at = static_cast<Node>(inners_.size());
+    inners_.emplace_back();
+    for (int c = 0; c < 2; ++c) {
+        const btDbvtVolume& box = node->childs[c]->volume;
+        for (int i = 0; i < 3; ++i) {
+            inners_[static_cast<size_t>(at)].boxes.min[i][c] = box.Mins()[i];
+            inners_[static_cast<size_t>(at)].boxes.max[i][c] = box.Maxs()[i];
+        }
+    }
+    // Added one after the other; the vector may move while a child is added.
+    const Node first = Add(node->childs[0]);
     const Node second = Add(node->childs[1]);
-    nodes_[static_cast<size_t>(at)].second = second;  // `e` may have moved with the vector
+    inners_[static_cast<size_t>(at)].child[0] = first;
+    inners_[static_cast<size_t>(at)].child[1] = second;
     return at;
 }
 
@@ -285,14 +255,12 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
     const btTransform to(btMatrix3x3::getIdentity(), ray->to());
     // Each node waits with the distance at which the ray enters its box, tested again
     // against the nearest hit when its turn comes.
-    const BoxRay boxRay(*ray);
+    const BoxRay boxRay(ray->origin, ray->direction);
     const auto Walk = [&]<typename Tree>(const Tree& tree, auto& stack) {
         if (tree.empty()) return;
         stack.clear();
-        const auto Entry = [&](auto n, float limit) {
-            return EntryDistance(tree.min(n), tree.max(n), boxRay, limit);
-        };
-        if (const auto e = Entry(tree.root(), Limit())) stack.emplace_back(tree.root(), *e);
+        if (const auto e = EntryDistance(tree.rootMin(), tree.rootMax(), boxRay, Limit()))
+            stack.emplace_back(tree.root(), *e);
         while (!stack.empty()) {
             const auto [node, entry] = stack.back();
             stack.pop_back();
@@ -300,10 +268,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             if (entry > limit) continue;
             if (tree.internal(node)) {
                 // The nearer child last, so it is walked first and prunes the other.
-                auto a = tree.child(node, 0);
-                auto b = tree.child(node, 1);
-                auto ea = Entry(a, limit);
-                auto eb = Entry(b, limit);
+                auto [a, b, ea, eb] = tree.Children(node, boxRay, limit);
                 if (ea && eb && *eb < *ea) {
                     std::swap(a, b);
                     std::swap(ea, eb);
@@ -316,6 +281,8 @@ std::optional<RaycastHit> PhysicsWorld::RaycastExcept(Vector3 origin, Vector3 di
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!AcceptsForRay(object, mask, triggers) || OnOrBelow(object, ignored)) continue;
             if (!EntryDistance(proxy->m_aabbMin, proxy->m_aabbMax, boxRay, limit)) continue;
+            // A ray from inside a body (an eye in another's capsule) is a miss in Bullet too.
+            if (RaySurelyMisses(*object, from.getOrigin())) continue;
             OneObjectRay cb;
             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/engine/Random.h"
@@ -109,6 +110,82 @@ TEST_F(RaycastExceptTest, GivesTheFirstListedHitBitForBit) {
     // The rays met all kinds of things, not only the ground.
     EXPECT_GT(hits, 1500);
     EXPECT_GT(scenery, 100);
+}
+
+TEST_F(RaycastExceptTest, RaysFromInsideOtherBodiesGiveTheFirstListedHit) {
+    // Eyes inside someone else's body: a ray that starts in a sphere or capsule does not hit
+    // it, and the query may pass such a body by without asking Bullet. Starts deep inside,
+    // near the surface on either side and outside, in turned and scaled capsules too.
+    struct Body {
+        Vector3 a;  // the ends of the core segment (equal for a sphere)
+        Vector3 b;
+        float radius;
+    };
+    std::vector<Body> bodies;
+    Random rng(23);
+    for (int i = 0; i < 40; ++i) {
+        const Vector3 at(rng.Range(-30.0f, 30.0f), rng.Range(0.5f, 3.0f), rng.Range(-30.0f, 30.0f));
+        const float scale = rng.Range(0.5f, 2.0f);
+        const float radius = rng.Range(0.3f, 0.8f);
+        const float height = rng.Range(2.0f * radius, 3.0f);
+        GameObject& o = world.Create("walker");
+        o.setLayer(i % 2 == 0 ? Layers::Players : Layers::Animals);
+        o.transform().setPosition(at);
+        o.transform().setRotation(
+            Math::Euler(rng.Range(-30.0f, 30.0f), rng.Range(0.0f, 360.0f), 0));
+        o.transform().setLocalScale(Vector3(scale));
+        o.AddComponent<CapsuleCollider>(radius, height);
+        const Vector3 half =
+            o.transform().rotation() * Vector3(0, (height - 2 * radius) * scale / 2, 0);
+        bodies.push_back({at - half, at + half, radius * scale});
+    }
+    for (GameObject* animal : world.AllObjects()) {
+        if (animal->name() != "animal") continue;
+        const float radius = animal->GetComponent<SphereCollider>()->radius();
+        const Vector3 at = animal->transform().position();
+        bodies.push_back({at, at, radius});
+    }
+    device.Frames(2);
+
+    int deep = 0;
+    int deepAndHit = 0;
+    int nearSurface = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Body& body =
+            bodies[static_cast<size_t>(rng.Range(0, static_cast<int>(bodies.size())))];
+        const Vector3 onCore = body.a + (body.b - body.a) * rng.Range(0.0f, 1.0f);
+        const Vector3 out = Math::Normalize(
+            Vector3(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)));
+        const float reach =
+            body.radius * (i % 4 == 0 ? rng.Range(0.85f, 1.15f) : rng.Range(0.0f, 1.3f));
+        const Vector3 origin = onCore + out * reach;
+        const Vector3 direction(rng.Range(-1.0f, 1.0f), rng.Range(-0.6f, 0.6f),
+                                rng.Range(-1.0f, 1.0f));
+        const float range = rng.Range(0.5f, 80.0f);
+        const LayerMask mask =
+            i % 3 == 0 ? LayerMask::All().Without(Layers::Animals) : LayerMask::All();
+        const GameObject* ignored = i % 5 == 0 ? hunter : nullptr;
+
+        const auto expected = FirstListedExcept(physics, origin, direction, range, mask, ignored,
+                                                QueryTriggers::Ignore);
+        const auto got =
+            physics.RaycastExcept(origin, direction, range, mask, ignored, QueryTriggers::Ignore);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << "ray " << i;
+        if (std::abs(reach - body.radius) < 0.1f) ++nearSurface;
+        if (reach < body.radius - 0.1f) {
+            ++deep;
+            if (got) ++deepAndHit;
+        }
+        if (!got) continue;
+        EXPECT_EQ(got->collider.get(), expected->collider.get()) << "ray " << i;
+        EXPECT_EQ(got->distance, expected->distance) << "ray " << i;
+        EXPECT_EQ(got->point, expected->point) << "ray " << i;
+        EXPECT_EQ(got->normal, expected->normal) << "ray " << i;
+    }
+    // Many started deep inside a body, and most of those went on to hit something else.
+    EXPECT_GT(deep, 1500);
+    EXPECT_GT(deepAndHit, 750);
+    EXPECT_GT(nearSurface, 500);
 }
 
 TEST_F(RaycastExceptTest, PassesOverTheIgnoredObjectAndItsChildren) {
