@@ -195,10 +195,11 @@ void TransformSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*i
     hasTarget_ = hasTarget_ || gotPosition || gotRotation;
 }
 
-// A copy spends most frames standing on its target. Moving a root transform that holds
-// the target's very bits towards it gives the target back whatever the frame's length
-// (no distance, no angle) and writing it back changes nothing, so the arithmetic is left
-// out; the pose is still read as before, so its watchers hear of changes as they did.
+// A copy often stands on its target (it turns far less often than it walks). Moving a
+// root transform that holds the target's very bits towards it gives the target back
+// whatever the frame's length (no distance, no angle) and writing it back changes
+// nothing, so the arithmetic is left out; the pose is still read as before, so its
+// watchers hear of changes as they did.
 void TransformSync::Update() {
     if (view_ == nullptr || !hasTarget_ || view_->IsMine()) return;
     Transform& t = transform();

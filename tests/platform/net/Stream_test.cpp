@@ -141,7 +141,7 @@ TEST_F(CopyAtRest, MovedOffItsTargetItGoesBack) {
 
 // Under a parent the copy's own values are not its world pose: another local position may
 // land on the target's very bits, and the copy is still put where its parent places the
-// target (as the smoothing always did). The rotation shares the rule.
+// target (as the smoothing always did). The rotation takes the same condition.
 TEST_F(CopyAtRest, UnderAParentItIsPlacedThroughTheParent) {
     Vector3 placed;
     Vector3 other;
