@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
@@ -18,15 +19,19 @@ constexpr float kPositionUnit = 1.0f / 64.0f;
 constexpr float kQuantRange = 32767.0f * kPositionUnit;
 constexpr float kSqrtHalf = 0.70710678f;
 
-void PutU16(NetStream& s, uint16_t v) {
-    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    s.SendRaw(b, 2);
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
-bool GetU16(NetStream& s, uint16_t& v) {
-    uint8_t b[2];
-    if (!s.ReceiveRaw(b, 2)) return false;
-    v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    return true;
+
+// Little-endian, at `at`; returns the end.
+size_t PutU16(uint8_t* out, size_t at, uint16_t v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+    return at + 2;
+}
+uint16_t GetU16(const uint8_t* in) {
+    return static_cast<uint16_t>(in[0] | (in[1] << 8));
 }
 }  // namespace
 
@@ -119,19 +124,25 @@ void TransformSync::Write(NetStream& stream) {
         if (keyframe || rotationResends_ > 0) flags |= kRotation;
         if (rotationResends_ > 0) --rotationResends_;
     }
-    stream.SendRawU8(flags);
+    // The raw parts are gathered and go into the stream in one piece.
+    uint8_t raw[1 + 6 + 4];
+    size_t size = 0;
+    raw[size++] = flags;
     if ((flags & kQuantisedPosition) != 0) {
         for (int i = 0; i < 3; ++i)
-            PutU16(stream, static_cast<uint16_t>(quantised[i]));
+            size = PutU16(raw, size, static_cast<uint16_t>(quantised[i]));
     } else if ((flags & kFullPosition) != 0) {
+        stream.SendRaw(raw, size);
+        size = 0;
         stream.SendNext(p);
     }
     if ((flags & kRotation) != 0) {
         // The rotation sent is the one the copies keep until it turns past the tolerance.
         const uint32_t r = PackRotation(sentRotationValue_);
-        PutU16(stream, static_cast<uint16_t>(r));
-        PutU16(stream, static_cast<uint16_t>(r >> 16));
+        size = PutU16(raw, size, static_cast<uint16_t>(r));
+        size = PutU16(raw, size, static_cast<uint16_t>(r >> 16));
     }
+    stream.SendRaw(raw, size);
 }
 
 void TransformSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*info*/) {
@@ -145,11 +156,10 @@ void TransformSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*i
     Vector3 p = targetPosition_;
     bool gotPosition = false;
     if ((flags & kQuantisedPosition) != 0) {
-        for (int i = 0; i < 3; ++i) {
-            uint16_t v;
-            if (!GetU16(stream, v)) return;
-            p[i] = static_cast<float>(static_cast<int16_t>(v)) * kPositionUnit;
-        }
+        uint8_t b[6];
+        if (!stream.ReceiveRaw(b, 6)) return;
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<float>(static_cast<int16_t>(GetU16(b + 2 * i))) * kPositionUnit;
         gotPosition = true;
     } else if ((flags & kFullPosition) != 0) {
         if (!stream.ReceiveNext(p)) return;
@@ -158,37 +168,54 @@ void TransformSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*i
     Quaternion q = targetRotation_;
     bool gotRotation = false;
     if ((flags & kRotation) != 0) {
-        uint16_t lo, hi;
-        if (!GetU16(stream, lo) || !GetU16(stream, hi)) return;
-        q = UnpackRotation(static_cast<uint32_t>(lo) | static_cast<uint32_t>(hi) << 16);
+        uint8_t b[4];
+        if (!stream.ReceiveRaw(b, 4)) return;
+        const uint32_t packed = GetU16(b) | static_cast<uint32_t>(GetU16(b + 2)) << 16;
+        q = UnpackRotation(packed);
         gotRotation = true;
     }
-    const float interval =
-        1.0f /
-        static_cast<float>(NetworkClient::Of(gameObject().world().device()).serializationRate());
+    // The device keeps its client until it tears down.
+    if (client_ == nullptr) client_ = &NetworkClient::Of(gameObject().world().device());
+    const float interval = 1.0f / static_cast<float>(client_->serializationRate());
     if (gotPosition) {
         const float distance = Math::Distance(t.position(), p);
         if (!hasTarget_ || distance > teleportDistance) t.setPosition(p);
         moveSpeed_ = distance / interval;
         targetPosition_ = p;
+        // Only a finite target is its own distance of zero away.
+        targetPositionRests_ = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     }
     if (gotRotation) {
         if (!hasTarget_) t.setRotation(q);
         turnSpeed_ = Math::Angle(t.rotation(), q) / interval;
         targetRotation_ = q;
+        // Whether turning from the target to itself is no turn (it is for a unit one).
+        targetRotationRests_ = Math::Angle(q, q) == 0.0f;
     }
     hasTarget_ = hasTarget_ || gotPosition || gotRotation;
 }
 
+// A copy often stands on its target (it turns far less often than it walks). Moving a
+// root transform that holds the target's very bits towards it gives the target back
+// whatever the frame's length (no distance, no angle) and writing it back changes
+// nothing, so the arithmetic is left out; the pose is still read as before, so its
+// watchers hear of changes as they did.
 void TransformSync::Update() {
     if (view_ == nullptr || !hasTarget_ || view_->IsMine()) return;
     Transform& t = transform();
     const float dt = Time::deltaTime();
+    const bool root = t.parent() == nullptr;
     if (syncPosition) {
-        t.setPosition(Math::MoveTowards(t.position(), targetPosition_, moveSpeed_ * dt));
+        const Vector3 p = t.position();
+        if (!(root && targetPositionRests_ && SameBits(p, targetPosition_))) {
+            t.setPosition(Math::MoveTowards(p, targetPosition_, moveSpeed_ * dt));
+        }
     }
     if (syncRotation) {
-        t.setRotation(Math::RotateTowards(t.rotation(), targetRotation_, turnSpeed_ * dt));
+        const Quaternion q = t.rotation();
+        if (!(root && targetRotationRests_ && SameBits(q, targetRotation_))) {
+            t.setRotation(Math::RotateTowards(q, targetRotation_, turnSpeed_ * dt));
+        }
     }
 }
 

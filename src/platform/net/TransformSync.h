@@ -12,7 +12,9 @@
 // a changed part goes out in the next kResends writes as well (a lost state is repaired
 // at once) and in every keyframe. A copy therefore stands within 1/128 m per axis of the
 // controller's position and kRotationTolerance (plus the packing's ~0.1 degree) of its
-// rotation once it has caught up; its smoothing covers the rest in one interval.
+// rotation once it has caught up; its smoothing covers the rest in one interval. A root
+// copy that holds its target bit for bit is left as it is (the smoothing would give the
+// same bits back); moved off it by anything, it is smoothed again.
 
 #include <cstdint>
 
@@ -48,6 +50,7 @@ class TransformSync : public Component, public NetworkObserved {
     void Write(NetStream& stream);
 
     NetworkView* view_ = nullptr;
+    NetworkClient* client_ = nullptr;  // the device's, found at the first state read
     // On the controller: what was last sent of each part, and how many more writes repeat it.
     bool sentPosition_ = false;
     int16_t sentQuantised_[3] = {0, 0, 0};
@@ -61,6 +64,9 @@ class TransformSync : public Component, public NetworkObserved {
     Quaternion targetRotation_{1, 0, 0, 0};
     float moveSpeed_ = 0;  // units per second towards the target
     float turnSpeed_ = 0;  // degrees per second towards the target
+    // Whether a copy standing on the target (bit for bit) stays there unworked (Update).
+    bool targetPositionRests_ = false;
+    bool targetRotationRests_ = false;
 };
 
 }  // namespace pinehunt

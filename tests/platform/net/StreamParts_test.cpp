@@ -95,6 +95,32 @@ TEST_F(StreamParts, APartIsSentWhenItChangesForAFewWritesAndInEveryKeyframe) {
     EXPECT_EQ(Send(true), full);
 }
 
+// Near the origin the position goes as three int16; beyond the packed range as a full
+// vector value (kind byte and three floats), still between the flag byte and the rotation.
+TEST_F(StreamParts, NearAndFarPositionsAndTheRotationReachTheCopy) {
+    constexpr size_t kFullPosition = 1 + 12;
+    const struct {
+        Vector3 at;
+        size_t positionBytes;
+        float within;
+    } cases[] = {
+        {Vector3(3, 1, -4), kPosition, 1.0f / 128},
+        {Vector3(700.25f, 2, -3), kFullPosition, 0},
+        {Vector3(-10, -900.5f, 20000), kFullPosition, 0},
+        {Vector3(-511, 511, 0.5f), kPosition, 1.0f / 128},
+    };
+    float heading = 0;
+    for (const auto& c : cases) {
+        heading += 25;
+        moved().setPosition(c.at);
+        moved().setRotation(Math::Euler(Vector3(0, heading, 0)));
+        EXPECT_EQ(Send(true), kFlags + c.positionBytes + kRotation + kValues);
+        const Vector3 d = glm::abs(copy_.transform->targetPosition() - c.at);
+        EXPECT_LE(std::max({d.x, d.y, d.z}), c.within) << c.at.x;
+        EXPECT_LT(Math::Angle(copy_.transform->targetRotation(), moved().rotation()), 0.3f);
+    }
+}
+
 TEST_F(StreamParts, ATriggerGoesOutWithTheNextStateAndIsSetOnTheCopy) {
     for (int i = 0; i < 4; ++i)
         Send();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "NetTestWorld.h"
 #include "platform/net/AnimatorSync.h"
 
@@ -79,6 +82,90 @@ TEST_F(Streams, AStillObjectSendsOnlyKeyframes) {
     const double perSecond = static_cast<double>(w.client(0).bytesSent() - before) / 10.0;
     // Keyframes (one a second) and keep-alive pings only.
     EXPECT_LT(perSecond, 60.0);
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A copy standing on its target is left alone only while it holds the target's very bits,
+// and only at the root, where its own values are its world pose.
+class CopyAtRest : public Streams {
+  protected:
+    void SetUp() override {
+        Streams::SetUp();
+        GameObject* still = w.On(0, [](NetworkClient& c) {
+            return c.InstantiateRoomObject("Avatar", Vector3(201.3f, 2.1f, 203.7f),
+                                           Math::Euler(Vector3(0, 40, 0)));
+        });
+        w.Advance(1.5);
+        copy = w.client(1).FindView(still->GetComponent<NetworkView>()->viewId());
+        ASSERT_NE(copy, nullptr);
+        sync = copy->GetComponent<TransformSync>();
+        ASSERT_TRUE(sync->hasTarget());
+        ASSERT_TRUE(AtTarget());
+    }
+    Transform& t() { return copy->transform(); }
+    bool AtTarget() {
+        DeviceScope scope(w.device(1));
+        return SameBits(t().position(), sync->targetPosition()) &&
+               SameBits(t().rotation(), sync->targetRotation());
+    }
+    NetworkView* copy = nullptr;
+    TransformSync* sync = nullptr;
+};
+
+TEST_F(CopyAtRest, MovedOffItsTargetItGoesBack) {
+    const struct {
+        const char* what;
+        Vector3 offset;
+        float turn;
+    } cases[] = {
+        {"moved", Vector3(0.5f, 0, 0), 0},
+        {"turned", Vector3(0), 30},
+        {"moved under the quantisation", Vector3(0, 0, 0.004f), 0},
+        {"both", Vector3(-2, 0.25f, 1), -60},
+    };
+    for (const auto& c : cases) {
+        {
+            DeviceScope scope(w.device(1));
+            t().setPosition(t().position() + c.offset);
+            t().setRotation(t().rotation() * Math::Euler(Vector3(0, c.turn, 0)));
+        }
+        EXPECT_FALSE(AtTarget()) << c.what;
+        // The still controller sends a keyframe a second; the copy is back one interval later.
+        EXPECT_TRUE(w.AdvanceUntil([&] { return AtTarget(); }, 2.5)) << c.what;
+    }
+}
+
+// Under a parent the copy's own values are not its world pose: another local position may
+// land on the target's very bits, and the copy is still put where its parent places the
+// target (as the smoothing always did). The rotation takes the same condition.
+TEST_F(CopyAtRest, UnderAParentItIsPlacedThroughTheParent) {
+    Vector3 placed;
+    Vector3 other;
+    bool found = false;
+    {
+        DeviceScope scope(w.device(1));
+        Transform& carrier = w.device(1).world().Create("carrier").transform();
+        carrier.SetPositionAndRotation(Vector3(200, 1, 200), Math::Euler(Vector3(10, 33, 5)));
+        carrier.setLocalScale(Vector3(1.7f, 0.9f, 1.3f));
+        t().SetParent(&carrier);
+        const Vector3 target = sync->targetPosition();
+        placed = carrier.InverseTransformPoint(target);
+        for (int axis = 0; axis < 3 && !found; ++axis) {
+            other = placed;
+            for (int step = 0; step < 64 && !found; ++step) {
+                other[axis] = std::nextafter(other[axis], 1e9f);
+                t().setLocalPosition(other);
+                found = SameBits(t().position(), target);
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    w.runner.StepAll();
+    EXPECT_TRUE(SameBits(t().localPosition(), placed));
 }
 
 TEST(TransformSyncPacking, RotationsSurviveTheSmallestThreeForm) {
