@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/creature/CreatureAI.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "profile/Constants.h"
 
@@ -42,10 +43,12 @@ void BigfootHandler::Awake() {
     const ValueArray& data = pv->instantiationData();
     if (!data.empty() && data.front().is<int32_t>()) c->myIndex = *data.front().as<int32_t>();
     Ref<NetworkView> view = pv;
-    c->authorityCheck = [view] {
-        const NetworkView* v = view.get();
-        return v != nullptr && v->IsMine();
-    };
+    c->setAuthority(
+        [view] {
+            const NetworkView* v = view.get();
+            return v != nullptr && v->IsMine();
+        },
+        &NetworkClient::Of(gameObject().world().device()).ownershipChanges());
 
     if (AIManager* population = AIManager::Instance()) population->AddCreature(*c);
     rangeAttackDistance = c->rangedAttackDistance;

@@ -36,6 +36,12 @@ void HealthBarAI::FaceTo(Transform& bar, Quaternion rotation) {
     placed_ = Placed{parent != nullptr, parentRotation, rotation, bar.localRotation()};
 }
 
+void HealthBarAI::Face(Vector3 look) {
+    facing_->look = look;
+    facing_->rotation.reset();
+    if (glm::length(look) > 1e-6f) facing_->rotation = Math::LookRotation(look, facing_->up);
+}
+
 void HealthBarAI::CalculateUI() {
     GameObject* bar = canvas.get();
     Camera* camera = Camera::main();
@@ -47,13 +53,14 @@ void HealthBarAI::CalculateUI() {
     // look: the same values LookAt(position + forward, up) works with.
     const Quaternion eyeRotation = eye.rotation();
     const Vector3 at = t.position();
-    // The facing is a function of these two alone: while neither moved (a still camera, a
-    // standing creature) the last one is the same value, bit for bit.
-    if (!facing_ || !SameBits(facing_->eyeRotation, eyeRotation) || !SameBits(facing_->at, at)) {
-        const Vector3 look = (at + eyeRotation * Math::Forward()) - at;
-        facing_ = Facing{eyeRotation, at, std::nullopt};
-        if (glm::length(look) > 1e-6f)
-            facing_->rotation = Math::LookRotation(look, eyeRotation * Math::Up());
+    if (!facing_ || !SameBits(facing_->eyeRotation, eyeRotation)) {
+        const Vector3 forward = eyeRotation * Math::Forward();
+        facing_ = Facing{eyeRotation, forward, eyeRotation * Math::Up(), at, Vector3(0), {}};
+        Face((at + forward) - at);
+    } else if (!SameBits(facing_->at, at)) {
+        facing_->at = at;
+        const Vector3 look = (at + facing_->forward) - at;
+        if (!SameBits(facing_->look, look)) Face(look);
     }
     if (facing_->rotation) FaceTo(t, *facing_->rotation);
     const float distance = Math::Distance(eye.position(), transform().position());

@@ -30,13 +30,21 @@ class HealthBarAI : public Component {
     float ScaleAt(float distance) const;
 
   private:
-    // The last facing worked out and what it was worked out from.
+    // The last facing worked out and what it was worked out from. The facing is a function
+    // of the look and the camera's up alone; the look of the camera's forward and the bar's
+    // place. A bar that walks under a still camera mostly looks along the same bits (the
+    // forward rounded at the place's scale), so the turn is worked out again only when
+    // the look or the up changed.
     struct Facing {
         Quaternion eyeRotation;
+        Vector3 forward;  // eyeRotation's
+        Vector3 up;       // eyeRotation's
         Vector3 at;
+        Vector3 look;
         std::optional<Quaternion> rotation;  // none: the look was too short to turn
     };
     std::optional<Facing> facing_;
+    void Face(Vector3 look);
 
     // Turns the bar to `rotation` in the world. A bar's local rotation follows from that
     // and its parent's rotation alone: while neither changed and the local rotation is

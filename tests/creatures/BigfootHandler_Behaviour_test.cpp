@@ -271,3 +271,44 @@ TEST_F(CreatureBehaviourTest, AnInjuryAskedOnAnotherPhoneReachesTheMaster) {
 
 }  // namespace
 }  // namespace pinehunt::testing
+
+namespace pinehunt::testing {
+namespace {
+
+// The creature's kept authority answer follows the master client: when the master leaves,
+// the new master's copy thinks for the creature in the frame its phone became master, and
+// the third phone's copy still only mirrors it.
+TEST(CreatureAuthority, WhenTheMasterLeavesTheNewMasterThinksForTheCreatureAtOnce) {
+    CreatureWorld world{3};
+    world.StartMatch();
+    CreatureAI& bear = world.SpawnBear();
+    CreatureAI* onNewMaster = world.CopyOf(1, bear);
+    CreatureAI* onOther = world.CopyOf(2, bear);
+    ASSERT_NE(onNewMaster, nullptr);
+    ASSERT_NE(onOther, nullptr);
+    world.Advance(0.5);
+    EXPECT_TRUE(world.On(0, [&] { return bear.thinksHere(); }));
+    EXPECT_FALSE(world.On(1, [&] { return onNewMaster->thinksHere(); }));
+    EXPECT_FALSE(world.On(2, [&] { return onOther->thinksHere(); }));
+    ASSERT_NE(onNewMaster->navAgent(), nullptr);
+    EXPECT_FALSE(onNewMaster->navAgent()->enabled()) << "a copy moves with the stream";
+
+    world.On(0, [] { return NetworkClient::Current().LeaveRoom(); });
+    // Checked after every frame: the first frame in which phone 1 is master already has it
+    // thinking there (its creature's Update ran after the hand-over was delivered).
+    bool thoughtAtOnce = false;
+    ASSERT_TRUE(world.AdvanceUntil(
+        [&] {
+            if (!NetworkClient::Of(world.device(1)).isMasterClient()) return false;
+            thoughtAtOnce = world.On(1, [&] { return onNewMaster->thinksHere(); }) &&
+                            onNewMaster->navAgent()->enabled();
+            return true;
+        },
+        3));
+    EXPECT_TRUE(thoughtAtOnce);
+    EXPECT_FALSE(world.On(2, [&] { return onOther->thinksHere(); }));
+    EXPECT_FALSE(onOther->navAgent()->enabled());
+}
+
+}  // namespace
+}  // namespace pinehunt::testing

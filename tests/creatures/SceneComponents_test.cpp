@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "content/CreatureContent.h"
 #include "creatures/FootStep.h"
@@ -132,6 +134,69 @@ TEST(HealthBar, KeepsFacingTheCameraWhenItsCreatureTurnsOrItIsTurned) {
         EXPECT_TRUE(facesTheCamera()) << turn.what;
         const Quaternion now = canvas.transform().rotation();
         EXPECT_NEAR(glm::dot(now, facing) * glm::dot(now, facing), 1, 1e-5f) << turn.what;
+    }
+}
+
+// Whatever the bar kept from the frames before, each frame leaves it as a fresh look from
+// its place along the camera's forward would, bit for bit: a bar walking under a still
+// camera (across the places where a float's step doubles), a camera turning over a still
+// bar, and both at once.
+TEST(HealthBar, FacesBitForBitAsAFreshLookWouldWhileItsPlaceAndTheCameraMove) {
+    TestDevice d;
+    GameObject& cam = d.world().Create("cam");
+    cam.setTag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.transform().setPosition({3, 1.7f, -5});
+    cam.transform().setRotation(Math::Euler({12, 31, 0}));
+    GameObject& creature = d.world().Create("creature");
+    GameObject& canvas = d.world().Create("canvas");
+    canvas.transform().SetParent(&creature.transform(), false);
+    canvas.transform().setLocalPosition({0, 2.5f, 0});
+    creature.AddComponent<HealthBarAI>().canvas = canvas;
+    auto sameBits = [](Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto expectFresh = [&](const std::string& what) {
+        const Quaternion eye = cam.transform().rotation();
+        const Vector3 at = canvas.transform().position();
+        const Quaternion world =
+            Math::LookRotation((at + eye * Math::Forward()) - at, eye * Math::Up());
+        const Quaternion local = glm::inverse(creature.transform().rotation()) * world;
+        EXPECT_TRUE(sameBits(canvas.transform().localRotation(), local)) << what;
+    };
+    struct Step {
+        const char* what;
+        int frames;
+        std::function<void(int)> apply;  // given the frame's number within the step
+    };
+    const Step steps[] = {
+        {"the creature walks across x = 64 under a still camera", 40,
+         [&](int i) {
+             creature.transform().setPosition({63.9f + 0.005f * i, 0.3f, 31.97f + 0.002f * i});
+         }},
+        {"the creature walks across z = -128 and turns", 40,
+         [&](int i) {
+             creature.transform().setPosition({-7.5f, 0.31f, -127.95f - 0.003f * i});
+             creature.transform().setRotation(Math::Euler({0, 2.0f * i, 0}));
+         }},
+        {"the camera turns over a still creature", 20,
+         [&](int i) {
+             cam.transform().setRotation(Math::Euler({12.0f - 0.4f * i, 31.0f + 1.3f * i, 0}));
+         }},
+        {"both move", 30,
+         [&](int i) {
+             cam.transform().setRotation(Math::Euler({3, -20.0f + 0.7f * i, 0}));
+             creature.transform().setPosition({255.99f + 0.001f * i, 1, 4.0f - 0.01f * i});
+         }},
+        {"the camera stops, the creature walks on", 30,
+         [&](int i) {
+             creature.transform().setPosition({256.02f + 0.013f * i, 1, 3.7f - 0.011f * i});
+         }},
+    };
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.frames; ++i) {
+            step.apply(i);
+            d.Frame();
+            expectFresh(std::string(step.what) + ", frame " + std::to_string(i));
+        }
     }
 }
 

@@ -119,6 +119,7 @@ void NetworkClient::Disconnect() {
     if (offline_) {
         if (room_) LeaveRoomLocally();
         offline_ = false;
+        OwnershipMayHaveChanged();
         state_ = ClientState::Disconnected;
         Notify([](NetworkCallbacks& t) {
             t.OnDisconnected(DisconnectCause::DisconnectByClientLogic);
@@ -198,6 +199,7 @@ bool NetworkClient::SetOfflineMode(bool offline) {
             return false;
         }
         offline_ = true;
+        OwnershipMayHaveChanged();
         state_ = ClientState::ConnectedToMaster;
         Notify([](NetworkCallbacks& t) { t.OnConnectedToMaster(); });
         return true;
@@ -205,6 +207,7 @@ bool NetworkClient::SetOfflineMode(bool offline) {
     // Leaving offline mode is quiet: nothing was connected, so nothing is reported lost.
     if (room_) LeaveRoomLocally();
     offline_ = false;
+    OwnershipMayHaveChanged();
     state_ = ClientState::Disconnected;
     return true;
 }

@@ -201,9 +201,15 @@ class NetworkClient : public DeviceService {
     // it other than pings: a frame in which neither moves had no network event here.
     uint64_t eventsReceived() const { return eventsReceived_; }
     uint64_t eventsSent() const { return eventsSent_; }
+    // Grows whenever the answer of IsMine may have changed for any view of this client (a
+    // room joined or left, offline mode, the master client, a view's id or owner, a view
+    // destroyed), and at no other time: a component that asks every frame keeps the answer
+    // while this stands. The client outlives the device's components.
+    const uint64_t& ownershipChanges() const { return ownershipChanges_; }
 
     // --- used by NetworkView ------------------------------------------------------------
     NetworkView* FindView(int32_t viewId) const;
+    void OwnershipMayHaveChanged() { ++ownershipChanges_; }
     void RegisterView(NetworkView& view);
     void UnregisterView(NetworkView& view);
     void SendRpc(NetworkView& view, std::string_view name, RpcTarget target, int targetActor,
@@ -354,6 +360,7 @@ class NetworkClient : public DeviceService {
     size_t incomingFront_ = 0;
     size_t incomingOffset_ = 0;
     uint64_t epoch_ = 0;
+    uint64_t ownershipChanges_ = 0;
     bool delivering_ = false;
 
     Bytes reliableOut_;

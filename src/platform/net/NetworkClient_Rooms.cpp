@@ -177,6 +177,7 @@ void NetworkClient::OnJoined(wire::Joined& m) {
     }
     room_ = std::move(room);
     localActor_ = m.localActor;
+    OwnershipMayHaveChanged();
     nextViewSerial_ = 1;
     UpdateMasterFlags();
     state_ = ClientState::Joined;
@@ -210,6 +211,7 @@ void NetworkClient::OnPlayerLeft(const wire::PlayerLeft& m) {
     const int oldMaster = room_->masterActor_;
     room_->masterActor_ = m.masterActor;
     UpdateMasterFlags();
+    if (room_->masterActor_ != oldMaster) OwnershipMayHaveChanged();
     leaver.isMasterClient = false;
     if (room_->cleanupCacheOnLeave_) {
         DestroyObjectsOf(m.actor);
@@ -469,6 +471,7 @@ void NetworkClient::LeaveRoomLocally() {
     DestroyAllNetworkedObjects();
     room_.reset();
     localActor_ = 0;
+    OwnershipMayHaveChanged();
     // Anything still queued for the old room is dropped with it.
     unreliableOut_.clear();
     ++epoch_;
@@ -494,6 +497,7 @@ void NetworkClient::EnterOfflineRoom(std::string name, const RoomOptions& option
     room.players_[1] = std::move(me);
     room_ = std::move(room);
     localActor_ = 1;
+    OwnershipMayHaveChanged();
     nextViewSerial_ = 1;
     state_ = ClientState::Joined;
     if (created) Notify([](NetworkCallbacks& t) { t.OnCreatedRoom(); });

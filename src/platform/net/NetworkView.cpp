@@ -13,10 +13,12 @@
 namespace pinehunt {
 
 NetworkView::~NetworkView() {
-    // A view torn down without OnDestroy (device teardown) must not stay registered.
-    if (registered_) {
+    // A view torn down without OnDestroy (device teardown) must not stay registered. A
+    // view that answered IsMine may be in a kept answer (the client is found only then).
+    if (registered_ || client_ != nullptr) {
         if (auto* c = gameObject().world().device().FindService<NetworkClient>()) {
-            c->UnregisterView(*this);
+            if (registered_) c->UnregisterView(*this);
+            c->OwnershipMayHaveChanged();
         }
     }
 }
@@ -43,6 +45,7 @@ void NetworkView::SetSceneViewId(int32_t id) {
     ownerActor_ = 0;
     creatorActor_ = 0;
     sceneView_ = true;
+    client().OwnershipMayHaveChanged();
     client().RegisterView(*this);
 }
 
@@ -53,6 +56,7 @@ void NetworkView::SetupNetworked(int32_t viewId, int owner, int creator, const V
     creatorActor_ = creator;
     data_ = data;
     templateName_ = templateName;
+    client().OwnershipMayHaveChanged();
     client().RegisterView(*this);
 }
 
@@ -62,6 +66,11 @@ void NetworkView::Awake() {
 
 void NetworkView::OnDestroy() {
     if (registered_) client().UnregisterView(*this);
+}
+
+void NetworkView::SetOwnerLeft() {
+    ownerLeft_ = true;
+    client().OwnershipMayHaveChanged();
 }
 
 bool NetworkView::IsMine() const {

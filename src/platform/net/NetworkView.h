@@ -127,7 +127,7 @@ class NetworkView : public Component {
     void ReadState(ByteReader state, const RpcInfo& info);
     void SetupNetworked(int32_t viewId, int owner, int creator, const ValueArray& data,
                         const std::string& templateName);
-    void SetOwnerLeft() { ownerLeft_ = true; }
+    void SetOwnerLeft();
     bool networked() const { return viewId_ != 0; }
     Bytes lastSentState;
 

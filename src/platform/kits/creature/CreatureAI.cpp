@@ -56,6 +56,23 @@ void CreatureAI::Start() {
     }
 }
 
+void CreatureAI::setAuthority(std::function<bool()> check, const uint64_t* changes) {
+    authorityCheck_ = std::move(check);
+    authorityChanges_ = changes;
+    authorityKept_ = false;
+}
+
+bool CreatureAI::thinksHere() const {
+    if (!authorityCheck_) return true;
+    if (authorityChanges_ == nullptr) return authorityCheck_();
+    if (!authorityKept_ || *authorityChanges_ != authoritySeen_) {
+        authoritySeen_ = *authorityChanges_;
+        authorityAnswer_ = authorityCheck_();
+        authorityKept_ = true;
+    }
+    return authorityAnswer_;
+}
+
 void CreatureAI::Update() {
     const bool here = thinksHere();
     if (here != thoughtHere_) {

@@ -6,10 +6,11 @@
 // range, flee, stagger when hit, die, and walk home after a reset.
 //
 // Authority. The behaviour runs only on the device that thinks for the creature: Update
-// does nothing unless `authorityCheck` answers true (no check set: this device thinks,
+// does nothing unless the authority check answers true (no check set: this device thinks,
 // as in a game without network) and the creature is alive. The game's controller sets the
-// check to its networked view's ownership test. Devices that do not think show a mirrored
-// copy and only use the dead state (EnterDeadState) and the public fields.
+// check to its networked view's ownership test, with the client's count of ownership
+// changes: the answer is then kept until that count moves. Devices that do not think show
+// a mirrored copy and only use the dead state (EnterDeadState) and the public fields.
 //
 // Each frame on the thinking device (Update), in this order:
 //   1. due attack events and ranged impacts land (onAttackHit, then the target's GetDamage);
@@ -120,9 +121,22 @@ class CreatureAI : public Component {
     ~CreatureAI() override;
 
     // ---- Authority ----
-    std::function<bool()> authorityCheck;
-    bool thinksHere() const { return !authorityCheck || authorityCheck(); }
+    // `check` says whether this device thinks for the creature (none: it does). With
+    // `changes`, a count that moves whenever the check's answer may have changed, the check
+    // is asked again only once the count has moved: every creature asks every frame on
+    // every phone, and the check reads the networked view and its client, which are not
+    // near the creature's own fields. `changes` must outlive this component.
+    void setAuthority(std::function<bool()> check, const uint64_t* changes = nullptr);
+    bool thinksHere() const;
 
+  private:
+    std::function<bool()> authorityCheck_;
+    const uint64_t* authorityChanges_ = nullptr;
+    mutable uint64_t authoritySeen_ = 0;  // the count the kept answer was asked at
+    mutable bool authorityKept_ = false;
+    mutable bool authorityAnswer_ = true;
+
+  public:
     // ---- Health ----
     int32_t startingHealth = 100;
     int32_t currentHealth = 100;  // set to startingHealth at creation (Awake)

@@ -208,7 +208,7 @@ TEST_F(CreatureTest, ResetWalksBackToTheSpawnPointWithFullHealth) {
 TEST_F(CreatureTest, NothingIsThoughtWhereTheViewIsNotMine) {
     bool mine = false;
     CreatureAI& golem = Creature({0, 0, 0}, [&](CreatureAI& g) {
-        g.authorityCheck = [&] { return mine; };
+        g.setAuthority([&] { return mine; });
         g.wanderRadius = 10;
         g.meleeAttackInterval = 0.5f;
     });
@@ -230,6 +230,50 @@ TEST_F(CreatureTest, NothingIsThoughtWhereTheViewIsNotMine) {
     ASSERT_TRUE(AdvanceUntil(4, [&] { return !hunter.hits.empty(); }));
     EXPECT_TRUE(golem.navAgent()->enabled());
     EXPECT_TRUE(golem.navAgent()->isOnNavMesh());
+}
+
+// With a count of changes the answer is kept while the count stands and asked again, in the
+// next frame's Update, once it moved: the creature starts and stops thinking at once.
+TEST_F(CreatureTest, AKeptAuthorityAnswerIsAskedAgainOnceTheCountMoves) {
+    bool mine = false;
+    int asked = 0;
+    uint64_t changes = 0;
+    CreatureAI& golem = Creature({0, 0, 0}, [&](CreatureAI& g) {
+        g.setAuthority(
+            [&] {
+                ++asked;
+                return mine;
+            },
+            &changes);
+        g.meleeAttackInterval = 0.5f;
+    });
+    TestHunter& hunter = Hunter({6, 0, 0});
+    device.Advance(1);
+    EXPECT_EQ(asked, 1) << "asked once while the count stood";
+    EXPECT_FALSE(golem.thinksHere());
+    EXPECT_TRUE(hunter.hits.empty());
+
+    mine = true;  // not told: the kept answer stands
+    device.Frame();
+    EXPECT_FALSE(golem.thinksHere());
+    EXPECT_FALSE(golem.navAgent()->enabled());
+    ++changes;  // this device became the master client
+    device.Frame();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(golem.navAgent()->enabled()) << "back in this phone's crowd in that frame";
+    ASSERT_TRUE(AdvanceUntil(4, [&] { return !hunter.hits.empty(); }));
+
+    mine = false;
+    ++changes;  // the master client moved on
+    device.Frame();
+    EXPECT_FALSE(golem.navAgent()->enabled());
+    const size_t hits = hunter.hits.size();
+    device.Advance(2);
+    EXPECT_EQ(hunter.hits.size(), hits);
+
+    // A new check forgets the kept answer, whatever the count.
+    golem.setAuthority([] { return true; }, &changes);
+    EXPECT_TRUE(golem.thinksHere());
 }
 
 TEST_F(CreatureTest, WandersNearItsSpawnPointAndPausesBetweenWalks) {
