@@ -82,11 +82,17 @@ void Transform::RemoveWatch(PoseWatch& watch) {
     }
 }
 
-Transform& Transform::root() {
-    Transform* t = this;
-    while (t->parent_ != nullptr)
-        t = t->parent_;
-    return *t;
+void Transform::RefreshHierarchy() {
+    Transform* const root = parent_ == nullptr ? this : parent_->root_;
+    const bool active =
+        owner_->activeSelf_ && (parent_ == nullptr || parent_->owner_->activeInHierarchy_);
+    // Below a transform whose answers did not change, none change: each is a function of
+    // the parent's answers and the transform's own flag.
+    if (root == root_ && active == owner_->activeInHierarchy_) return;
+    root_ = root;
+    owner_->activeInHierarchy_ = active;
+    for (Transform* child : children_)
+        child->RefreshHierarchy();
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
@@ -111,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const bool wasActive = owner_->activeInHierarchy();
     parent_ = parent;
+    RefreshHierarchy();
     Touch();
     if (parent_ != nullptr) parent_->children_.push_back(this);
     if (worldPositionStays) {

@@ -274,6 +274,7 @@ void World::TearDownObject(GameObject& object) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
         object.transform_.parent_ = nullptr;
+        object.transform_.RefreshHierarchy();
         object.transform_.MarkPoseStale();
     }
     // Children first, so no object outlives a parent it points to.
@@ -285,6 +286,7 @@ void World::TearDownObject(GameObject& object) {
         const size_t index = o->worldIndex_;
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
+        o->transform_.RefreshHierarchy();  // the destructors see it alone, as it now is
         objects_[index].reset();
         --liveObjects_;
     }
