@@ -152,14 +152,15 @@ void World::FlushStarts() {
     }
 }
 
-void World::RunList(ListKind kind, void (Component::*hook)(), const char* hookName) {
+template <void (Component::*Hook)()>
+void World::RunList(ListKind kind, const char* hookName) {
     auto& list = lists_[kind];
     const size_t count = list.size();  // later additions wait for the next pass
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c == nullptr || !c->started_) continue;
         try {
-            (c->*hook)();
+            (c->*Hook)();
         } catch (const std::exception& e) {
             Log::Error("{} of '{}' failed: {}", hookName, c->name(), e.what());
         } catch (...) {
@@ -169,16 +170,16 @@ void World::RunList(ListKind kind, void (Component::*hook)(), const char* hookNa
 }
 
 void World::RunFixedUpdate() {
-    RunList(kFixed, &Component::FixedUpdate, "FixedUpdate");
+    RunList<&Component::FixedUpdate>(kFixed, "FixedUpdate");
 }
 void World::RunUpdate() {
-    RunList(kUpdate, &Component::Update, "Update");
+    RunList<&Component::Update>(kUpdate, "Update");
 }
 void World::RunLateUpdate() {
-    RunList(kLate, &Component::LateUpdate, "LateUpdate");
+    RunList<&Component::LateUpdate>(kLate, "LateUpdate");
 }
 void World::RunOnGUI() {
-    RunList(kGui, &Component::OnGUI, "OnGUI");
+    RunList<&Component::OnGUI>(kGui, "OnGUI");
 }
 
 void World::CompactLists() {
