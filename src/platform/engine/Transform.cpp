@@ -19,6 +19,8 @@ void Transform::MarkPoseStale() {
     poseStale_ = true;
     for (PoseWatch* w = watches_; w != nullptr; w = w->nextWatch)
         w->PoseMayHaveChanged();
+    if (childrenStale_) return;
+    childrenStale_ = true;
     for (Transform* child : children_)
         child->MarkPoseStale();
 }
@@ -34,6 +36,7 @@ void Transform::RefreshPose() const {
         pose_.rotation = up.rotation * localRotation_;
         pose_.scale = up.scale * localScale_;
         pose_.version = std::max(up.version, version_);
+        parent_->childrenStale_ = false;
     }
     poseStale_ = false;
 }
@@ -119,7 +122,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     RefreshHierarchy();
     Touch();
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr) parent_->children_.push_back(this);  // stale: touched above
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -151,10 +151,15 @@ class Transform {
     }
     void RefreshPose() const;
     // Marks this pose and every one below it stale. A stale pose has only stale poses
-    // below it (a read refreshes the chain above it first), so the walk stops there.
+    // below it (a read refreshes the chain above it first), so the walk stops there; and
+    // it skips the children when all of them are known to be stale still, so a transform
+    // that moves every frame while nobody reads below it does not touch its children.
     void MarkPoseStale();
     mutable Pose pose_;
     mutable bool poseStale_ = true;
+    // Every child's pose is stale. Set when this marks its children; cleared when a child
+    // refreshes its pose. A child joins stale (SetParent touches it).
+    mutable bool childrenStale_ = true;
     PoseWatch* watches_ = nullptr;
 };
 
