@@ -50,7 +50,7 @@ class Component : public Object {
     virtual void OnApplicationQuit() {}
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }  // the object's, kept at attach
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -86,8 +86,8 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     // The flags first: they fill the tail of Object's layout, so the frame walks' check of
-    // `started_` and the hook's first use of `gameObject_` mostly read the cache line of
-    // the virtual table pointer, which the call reads anyway.
+    // `started_` and a hook's first use of its object or transform mostly read the cache
+    // line of the virtual table pointer, which the call reads anyway.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -95,6 +95,7 @@ class Component : public Object {
     bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
     unsigned hookMask_ = 0;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // gameObject_'s, so transform() is a load, not a call
     int listIndex_[4] = {-1, -1, -1, -1};
 };
 

@@ -91,10 +91,13 @@ void Device::AddService(std::type_index type, size_t id, std::unique_ptr<DeviceS
 
 template <void (DeviceService::*Hook)(), unsigned Bit>
 void Device::RunServices() {
-    // Indexed: a hook may create another service.
+    // Indexed: a hook may create another service (which may move this one in the list).
     for (size_t i = 0; i < services_.size(); ++i) {
+        if (services_[i].unused & Bit) continue;
         DeviceService& s = *services_[i].service;
-        if ((s.unused_ & Bit) == 0) (s.*Hook)();
+        (s.*Hook)();
+        // Found unused by the default, which creates no service: the entry is still this one.
+        if ((s.unused_ & Bit) != 0) services_[i].unused |= Bit;
     }
 }
 

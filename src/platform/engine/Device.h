@@ -144,6 +144,9 @@ class Device {
         std::type_index type;
         size_t id;
         std::unique_ptr<DeviceService> service;
+        // The service's unused hooks, copied here after the call that found one, so a
+        // frame skips it without reading the service's memory.
+        unsigned unused = 0;
     };
     void AddService(std::type_index type, size_t id, std::unique_ptr<DeviceService> service);
     template <void (DeviceService::*Hook)(), unsigned Bit>

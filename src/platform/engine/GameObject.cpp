@@ -49,6 +49,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component, unsigned hookMask) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = &transform_;
     c.hookMask_ = hookMask;
     ForgetLookups();
     components_.push_back(std::move(component));
