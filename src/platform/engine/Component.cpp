@@ -16,9 +16,6 @@ Scheduler& scheduler() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 const std::string& Component::name() const {
     return gameObject_->name();
 }

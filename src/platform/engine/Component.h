@@ -50,7 +50,7 @@ class Component : public Object {
     virtual void OnApplicationQuit() {}
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }  // the object's, kept at attach
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -85,14 +85,18 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
-    GameObject* gameObject_ = nullptr;
-    unsigned hookMask_ = 0;
-    int listIndex_[4] = {-1, -1, -1, -1};
+    // The flags first: they fill the tail of Object's layout, so the frame walks' check of
+    // `started_` and a hook's first use of its object or transform mostly read the cache
+    // line of the virtual table pointer, which the call reads anyway.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool pendingStart_ = false;
     bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
+    unsigned hookMask_ = 0;
+    GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // gameObject_'s, so transform() is a load, not a call
+    int listIndex_[4] = {-1, -1, -1, -1};
 };
 
 // Which per-frame hooks a component type overrides; only those are put on the frame lists.

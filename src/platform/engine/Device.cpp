@@ -18,13 +18,19 @@ namespace pinehunt {
 
 namespace {
 // The device whose code runs on this thread. Together with the DeviceLocal slot counter
-// this is the whole of the process-wide mutable state the device model needs.
+// and the service numbers this is the whole of the process-wide mutable state the device
+// model needs.
 thread_local Device* g_current = nullptr;
 // Fixed steps one frame may run; a longer frame drops the rest rather than spiral.
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 size_t detail::NextDeviceLocalSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
+
+size_t Device::NextServiceId() {
     static std::atomic<size_t> next{0};
     return next.fetch_add(1);
 }
@@ -67,25 +73,32 @@ Device::~Device() {
     DeviceScope scope(*this);
     // Components first: their OnDisable and OnDestroy still reach services and statics.
     world_->DestroyAllNow();
+    byId_.clear();
     services_.clear();
     locals_.clear();
     world_.reset();
 }
 
-void Device::AddService(std::type_index type, const void* key,
-                        std::unique_ptr<DeviceService> service) {
+void Device::AddService(std::type_index type, size_t id, std::unique_ptr<DeviceService> service) {
     service->device_ = this;
-    services_.push_back(ServiceEntry{type, key, std::move(service)});
+    if (id >= byId_.size()) byId_.resize(id + 1, nullptr);
+    byId_[id] = service.get();
+    services_.push_back(ServiceEntry{type, id, std::move(service)});
     std::stable_sort(services_.begin(), services_.end(), [](const auto& a, const auto& b) {
         return a.service->order() < b.service->order();
     });
 }
 
-template <typename Hook>
-void Device::RunServices(Hook hook) {
-    // Indexed: a hook may create another service.
-    for (size_t i = 0; i < services_.size(); ++i)
-        ((*services_[i].service).*hook)();
+template <void (DeviceService::*Hook)(), unsigned Bit>
+void Device::RunServices() {
+    // Indexed: a hook may create another service (which may move this one in the list).
+    for (size_t i = 0; i < services_.size(); ++i) {
+        if (services_[i].unused & Bit) continue;
+        DeviceService& s = *services_[i].service;
+        (s.*Hook)();
+        // Found unused by the default, which creates no service: the entry is still this one.
+        if ((s.unused_ & Bit) != 0) services_[i].unused |= Bit;
+    }
 }
 
 void Device::Frame(float realDelta) {
@@ -93,7 +106,7 @@ void Device::Frame(float realDelta) {
     DeviceScope scope(*this);
     clock_.BeginFrame(realDelta);
     workQueue_->RunPending();
-    RunServices(&DeviceService::OnFrameBegin);
+    RunServices<&DeviceService::OnFrameBegin, DeviceService::kFrameBeginHook>();
 
     world_->FlushStarts();
     clock_.fixedAccumulator += clock_.deltaTime;
@@ -107,21 +120,21 @@ void Device::Frame(float realDelta) {
         }
         clock_.inFixedStep = true;
         world_->RunFixedUpdate();
-        RunServices(&DeviceService::OnFixedStep);
+        RunServices<&DeviceService::OnFixedStep, DeviceService::kFixedStepHook>();
         clock_.inFixedStep = false;
     }
 
     world_->FlushStarts();
     world_->RunUpdate();
     scheduler_->RunTimersAndRoutines();
-    RunServices(&DeviceService::OnAfterUpdate);
+    RunServices<&DeviceService::OnAfterUpdate, DeviceService::kAfterUpdateHook>();
     world_->RunLateUpdate();
     gui_->BeginFrame();
     world_->RunOnGUI();
     scheduler_->RunEndOfFrame();
     world_->ProcessDestroys();
     scenes_->ProcessLoads();
-    RunServices(&DeviceService::OnFrameEnd);
+    RunServices<&DeviceService::OnFrameEnd, DeviceService::kFrameEndHook>();
 
     if (quit_) Quit();
 }

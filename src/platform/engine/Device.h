@@ -28,17 +28,19 @@ class GuiFrame;
 class Device;
 
 // A per-device subsystem that takes part in the frame. Hooks run with the device current.
+// The default hooks do nothing and tell the device so, which then stops calling that hook
+// of the service: an override never calls the default.
 class DeviceService {
   public:
     virtual ~DeviceService() = default;
     // Before any component runs: network delivery.
-    virtual void OnFrameBegin() {}
+    virtual void OnFrameBegin() { unused_ |= kFrameBeginHook; }
     // After each fixed step's FixedUpdate: physics queries and trigger events.
-    virtual void OnFixedStep() {}
+    virtual void OnFixedStep() { unused_ |= kFixedStepHook; }
     // After Update and the routines: navigation agents move.
-    virtual void OnAfterUpdate() {}
+    virtual void OnAfterUpdate() { unused_ |= kAfterUpdateHook; }
     // After destroys and scene loads: network sending.
-    virtual void OnFrameEnd() {}
+    virtual void OnFrameEnd() { unused_ |= kFrameEndHook; }
     // Order among services within one hook; lower runs first.
     virtual int order() const { return 0; }
 
@@ -47,7 +49,14 @@ class DeviceService {
 
   private:
     friend class Device;
+    enum : unsigned {
+        kFrameBeginHook = 1,
+        kFixedStepHook = 2,
+        kAfterUpdateHook = 4,
+        kFrameEndHook = 8
+    };
     Device* device_ = nullptr;
+    unsigned unused_ = 0;  // the hooks found to be the defaults
 };
 
 struct DeviceConfig {
@@ -100,20 +109,15 @@ class Device {
     // The per-device service of type T, created on first use.
     template <typename T>
     T& Service() {
-        for (auto& s : services_) {
-            if (s.key == KeyOf<T>()) return static_cast<T&>(*s.service);
-        }
+        if (DeviceService* known = Known(ServiceId<T>())) return static_cast<T&>(*known);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        AddService(std::type_index(typeid(T)), KeyOf<T>(), std::move(owned));
+        AddService(std::type_index(typeid(T)), ServiceId<T>(), std::move(owned));
         return ref;
     }
     template <typename T>
     T* FindService() {
-        for (auto& s : services_) {
-            if (s.key == KeyOf<T>()) return static_cast<T*>(s.service.get());
-        }
-        return nullptr;
+        return static_cast<T*>(Known(ServiceId<T>()));
     }
 
     // Storage behind DeviceLocal<T>: one lazily created slot per DeviceLocal.
@@ -126,25 +130,27 @@ class Device {
     }
 
   private:
-    // A service type's key: the address of a constant of its own, one per program (the
-    // game is linked as one program). Comparing it costs a pointer comparison, where two
-    // type_index values of different types compare their names.
+    // A service type's number, handed out at its first lookup in the process; it indexes
+    // byId_, so a lookup on a hot path (the main camera, the network client) costs an
+    // index instead of a walk over the services.
     template <typename T>
-    struct ServiceKey {
-        static constexpr char tag = 0;
-    };
-    template <typename T>
-    static const void* KeyOf() {
-        return &ServiceKey<T>::tag;
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
     }
+    static size_t NextServiceId();
+    DeviceService* Known(size_t id) const { return id < byId_.size() ? byId_[id] : nullptr; }
     struct ServiceEntry {
         std::type_index type;
-        const void* key;
+        size_t id;
         std::unique_ptr<DeviceService> service;
+        // The service's unused hooks, copied here after the call that found one, so a
+        // frame skips it without reading the service's memory.
+        unsigned unused = 0;
     };
-    void AddService(std::type_index type, const void* key, std::unique_ptr<DeviceService> service);
-    template <typename Hook>
-    void RunServices(Hook hook);
+    void AddService(std::type_index type, size_t id, std::unique_ptr<DeviceService> service);
+    template <void (DeviceService::*Hook)(), unsigned Bit>
+    void RunServices();
 
     DeviceConfig config_;
     Clock clock_;
@@ -158,7 +164,8 @@ class Device {
     std::unique_ptr<TemplateRegistry> templates_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<ServiceEntry> services_;
+    std::vector<ServiceEntry> services_;  // in hook order
+    std::vector<DeviceService*> byId_;    // by ServiceId, null where none is
     std::vector<std::unique_ptr<LocalSlot>> locals_;
     bool quit_ = false;
     bool paused_ = false;

@@ -32,17 +32,11 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    transform_.RefreshHierarchy();
     const bool now = activeInHierarchy();
     if (was != now) world_->ActivationChanged(*this, now);
 }
@@ -55,6 +49,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component, unsigned hookMask) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = &transform_;
     c.hookMask_ = hookMask;
     ForgetLookups();
     components_.push_back(std::move(component));

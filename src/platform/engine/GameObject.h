@@ -40,7 +40,9 @@ class GameObject : public Object {
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent up to the root. Kept, not walked: SetActive and a
+    // change of parent set it anew on the subtree whose answer changed, before any hook runs.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Deactivating calls OnDisable on every live component below and ends their routines;
     // activating wakes (Awake) components that never were, then OnEnable.
     void SetActive(bool active);
@@ -149,6 +151,7 @@ class GameObject : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ and the parent's activeInHierarchy_
     bool keptAcrossLoads_ = false;
     int sceneHandle_ = 0;
     size_t worldIndex_ = 0;

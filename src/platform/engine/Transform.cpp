@@ -19,6 +19,8 @@ void Transform::MarkPoseStale() {
     poseStale_ = true;
     for (PoseWatch* w = watches_; w != nullptr; w = w->nextWatch)
         w->PoseMayHaveChanged();
+    if (childrenStale_) return;
+    childrenStale_ = true;
     for (Transform* child : children_)
         child->MarkPoseStale();
 }
@@ -34,6 +36,7 @@ void Transform::RefreshPose() const {
         pose_.rotation = up.rotation * localRotation_;
         pose_.scale = up.scale * localScale_;
         pose_.version = std::max(up.version, version_);
+        parent_->childrenStale_ = false;
     }
     poseStale_ = false;
 }
@@ -82,11 +85,17 @@ void Transform::RemoveWatch(PoseWatch& watch) {
     }
 }
 
-Transform& Transform::root() {
-    Transform* t = this;
-    while (t->parent_ != nullptr)
-        t = t->parent_;
-    return *t;
+void Transform::RefreshHierarchy() {
+    Transform* const root = parent_ == nullptr ? this : parent_->root_;
+    const bool active =
+        owner_->activeSelf_ && (parent_ == nullptr || parent_->owner_->activeInHierarchy_);
+    // Below a transform whose answers did not change, none change: each is a function of
+    // the parent's answers and the transform's own flag.
+    if (root == root_ && active == owner_->activeInHierarchy_) return;
+    root_ = root;
+    owner_->activeInHierarchy_ = active;
+    for (Transform* child : children_)
+        child->RefreshHierarchy();
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
@@ -111,8 +120,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const bool wasActive = owner_->activeInHierarchy();
     parent_ = parent;
+    RefreshHierarchy();
     Touch();
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr) parent_->children_.push_back(this);  // stale: touched above
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -98,7 +98,9 @@ class Transform {
     uint64_t worldVersion() const { return pose().version; }
 
     Transform* parent() const { return parent_; }
-    Transform& root();
+    // The top of this transform's chain of parents (itself without a parent). Kept, not
+    // walked: every change of a parent sets it anew on the subtree that moved.
+    Transform& root() { return *root_; }
     // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
     // A transform cannot become a child of itself or of its own descendant.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -122,6 +124,7 @@ class Transform {
     friend class World;
     GameObject* owner_;
     Transform* parent_ = nullptr;
+    Transform* root_ = this;  // parent_ ? parent_->root_ : this
     std::vector<Transform*> children_;
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -130,7 +133,10 @@ class Transform {
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
-    void Touch();           // a new stamp for a change of the local values or the parent
+    void Touch();  // a new stamp for a change of the local values or the parent
+    // After a change of parent_ or of the owner's active flag: sets root_ and the owners'
+    // activeInHierarchy anew here and below, down to where neither changes. No hook runs.
+    void RefreshHierarchy();
     uint64_t version_ = 0;  // the stamp of the last such change
 
     struct Pose {
@@ -145,10 +151,15 @@ class Transform {
     }
     void RefreshPose() const;
     // Marks this pose and every one below it stale. A stale pose has only stale poses
-    // below it (a read refreshes the chain above it first), so the walk stops there.
+    // below it (a read refreshes the chain above it first), so the walk stops there; and
+    // it skips the children when all of them are known to be stale still, so a transform
+    // that moves every frame while nobody reads below it does not touch its children.
     void MarkPoseStale();
     mutable Pose pose_;
     mutable bool poseStale_ = true;
+    // Every child's pose is stale. Set when this marks its children; cleared when a child
+    // refreshes its pose. A child joins stale (SetParent touches it).
+    mutable bool childrenStale_ = true;
     PoseWatch* watches_ = nullptr;
 };
 

@@ -152,14 +152,15 @@ void World::FlushStarts() {
     }
 }
 
-void World::RunList(ListKind kind, void (Component::*hook)(), const char* hookName) {
+template <void (Component::*Hook)()>
+void World::RunList(ListKind kind, const char* hookName) {
     auto& list = lists_[kind];
     const size_t count = list.size();  // later additions wait for the next pass
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c == nullptr || !c->started_) continue;
         try {
-            (c->*hook)();
+            (c->*Hook)();
         } catch (const std::exception& e) {
             Log::Error("{} of '{}' failed: {}", hookName, c->name(), e.what());
         } catch (...) {
@@ -169,16 +170,16 @@ void World::RunList(ListKind kind, void (Component::*hook)(), const char* hookNa
 }
 
 void World::RunFixedUpdate() {
-    RunList(kFixed, &Component::FixedUpdate, "FixedUpdate");
+    RunList<&Component::FixedUpdate>(kFixed, "FixedUpdate");
 }
 void World::RunUpdate() {
-    RunList(kUpdate, &Component::Update, "Update");
+    RunList<&Component::Update>(kUpdate, "Update");
 }
 void World::RunLateUpdate() {
-    RunList(kLate, &Component::LateUpdate, "LateUpdate");
+    RunList<&Component::LateUpdate>(kLate, "LateUpdate");
 }
 void World::RunOnGUI() {
-    RunList(kGui, &Component::OnGUI, "OnGUI");
+    RunList<&Component::OnGUI>(kGui, "OnGUI");
 }
 
 void World::CompactLists() {
@@ -274,6 +275,7 @@ void World::TearDownObject(GameObject& object) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
         object.transform_.parent_ = nullptr;
+        object.transform_.RefreshHierarchy();
         object.transform_.MarkPoseStale();
     }
     // Children first, so no object outlives a parent it points to.
@@ -285,6 +287,7 @@ void World::TearDownObject(GameObject& object) {
         const size_t index = o->worldIndex_;
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
+        o->transform_.RefreshHierarchy();  // the destructors see it alone, as it now is
         objects_[index].reset();
         --liveObjects_;
     }

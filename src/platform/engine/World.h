@@ -105,7 +105,9 @@ class World {
     void Disable(Component& c);
     void SetEnabled(Component& c, bool enabled);
     void ActivationChanged(GameObject& root, bool nowActive);
-    void RunList(ListKind kind, void (Component::*hook)(), const char* hookName);
+    // The hook is a template argument, so each walk calls it as a plain virtual call.
+    template <void (Component::*Hook)()>
+    void RunList(ListKind kind, const char* hookName);
     void CompactLists();
     void TearDownObject(GameObject& object);
     void TearDownComponent(Component& c);

@@ -99,6 +99,68 @@ TEST(Devices, ServicesAreMadeOncePerDeviceKnowTheirDeviceAndRunInOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"early", "a begin", "a end"}));
 }
 
+TEST(Devices, AServiceHearsEveryHookItOverridesEveryTimeWhateverTheOthersLeaveOut) {
+    // The defaults drop out after their first call; the overrides beside them must not.
+    struct Counts {
+        int begin = 0, fixed = 0, after = 0, end = 0;
+    };
+    struct OnlyAfter : DeviceService {
+        Counts* counts = nullptr;
+        void OnAfterUpdate() override { ++counts->after; }
+    };
+    struct Ends : DeviceService {
+        Counts* counts = nullptr;
+        int order() const override { return 1; }
+        void OnFrameBegin() override { ++counts->begin; }
+        void OnFixedStep() override { ++counts->fixed; }
+        void OnFrameEnd() override { ++counts->end; }
+    };
+    struct Nothing : DeviceService {};
+    // An intermediate class's override holds for a class derived from it.
+    struct Derived : OnlyAfter {};
+    DeviceRunner runner;
+    Device& d = runner.AddDevice("d");
+    Counts only, ends, derived;
+    d.Service<Nothing>();
+    d.Service<OnlyAfter>().counts = &only;
+    d.Service<Ends>().counts = &ends;
+    d.Service<Derived>().counts = &derived;
+    for (int i = 0; i < 5; ++i)
+        d.Frame(1.0f / 50);  // one fixed step a frame
+    EXPECT_EQ(only.after, 5);
+    EXPECT_EQ(derived.after, 5);
+    EXPECT_EQ(ends.begin, 5);
+    EXPECT_EQ(ends.fixed, 5);
+    EXPECT_EQ(ends.end, 5);
+    EXPECT_EQ(only.begin + only.fixed + only.end + derived.begin, 0);
+    // A service made after the others had run their first frame is heard too.
+    Counts late;
+    struct Late : OnlyAfter {};
+    d.Service<Late>().counts = &late;
+    d.Frame(1.0f / 50);
+    EXPECT_EQ(late.after, 1);
+    EXPECT_EQ(only.after, 6);
+}
+
+TEST(Devices, ServiceLookupsTellTypesAndDevicesApart) {
+    struct A : DeviceService {};
+    struct B : DeviceService {};
+    DeviceRunner runner;
+    Device& one = runner.AddDevice("one");
+    Device& two = runner.AddDevice("two");
+    EXPECT_EQ(one.FindService<B>(), nullptr);
+    A& a1 = one.Service<A>();
+    EXPECT_EQ(one.FindService<B>(), nullptr);  // a lookup of another type finds nothing
+    EXPECT_EQ(two.FindService<A>(), nullptr);  // nor does the other device
+    B& b2 = two.Service<B>();
+    A& a2 = two.Service<A>();
+    EXPECT_NE(&a1, &a2);
+    EXPECT_EQ(&one.Service<A>(), &a1);
+    EXPECT_EQ(two.FindService<A>(), &a2);
+    EXPECT_EQ(two.FindService<B>(), &b2);
+    EXPECT_EQ(&a2.device(), &two);
+}
+
 TEST(Devices, SameSeedSameRandomSequenceDifferentDevicesDiffer) {
     auto draw = [](uint64_t seed, int index) {
         Random r(Random::DeviceSeed(seed, index));

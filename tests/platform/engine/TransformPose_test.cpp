@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "support/TestDevice.h"
 
@@ -189,6 +190,74 @@ TEST_F(TransformPose, AChildDestroyedWithItsParentLeavesTheOthersFresh) {
     EXPECT_EQ(root.childCount(), 0);
     root.setLocalPosition({0, 1, 0});
     ExpectFresh(root);
+}
+
+// Counts the times its transform is told that its pose may have changed.
+struct Told final : PoseWatch {
+    int count = 0;
+    void PoseMayHaveChanged() override { ++count; }
+};
+
+TEST_F(TransformPose, AChildThatReadItsPoseHearsTheNextChangeAboveIt) {
+    // A transform that moves skips children known to be stale still; a child that has
+    // read its pose since must be marked and told again, and a grandchild through it.
+    Told midTold, leafTold;
+    mid.AddWatch(midTold);
+    leaf.AddWatch(leafTold);
+    ExpectAllFresh();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int mid, leaf;  // times told, after the step
+    };
+    float x = 0;
+    auto moveRoot = [&] { root.setLocalPosition({x += 1, 0, 0}); };
+    const Step steps[] = {
+        {"the root moves", moveRoot, 1, 1},
+        {"again, nothing read below", moveRoot, 1, 1},
+        {"the leaf reads (the middle with it)", [&] { (void)leaf.position(); }, 1, 1},
+        {"the root moves", moveRoot, 2, 2},
+        {"the middle reads alone", [&] { (void)mid.rotation(); }, 2, 2},
+        {"the root moves", moveRoot, 3, 2},
+        {"the leaf reads", [&] { (void)leaf.lossyScale(); }, 3, 2},
+        {"the root turns",
+         [&] {
+             root.setLocalRotation(Math::Euler({0, x * 10, 0}));
+         },
+         4, 3},
+        {"the middle reads, then moves itself",
+         [&] {
+             (void)mid.position();
+             mid.setLocalPosition({0, x, 0});
+         },
+         5, 3},
+        {"the leaf reads, the root moves",
+         [&] {
+             (void)leaf.position();
+             moveRoot();
+         },
+         6, 4},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(midTold.count, step.mid) << step.what;
+        EXPECT_EQ(leafTold.count, step.leaf) << step.what;
+    }
+    ExpectAllFresh();
+    mid.RemoveWatch(midTold);
+    leaf.RemoveWatch(leafTold);
+}
+
+TEST_F(TransformPose, ReadsInAnyOrderBetweenChangesStayFresh) {
+    // Moves anywhere in the chain, each followed by reads of a varying part of it.
+    Transform* const chain[] = {&root, &mid, &leaf};
+    for (int i = 0; i < 60; ++i) {
+        chain[i % 3]->setLocalPosition({0.5f * i, -0.25f * i, 1.0f + i});
+        chain[(i / 3) % 3]->setLocalRotation(Math::Euler({3.0f * i, 7.0f * i, 1}));
+        if (i % 2 == 0) ExpectFresh(*chain[(i / 2) % 3]);
+        if (i % 5 == 0) ExpectAllFresh();
+    }
+    ExpectAllFresh();
 }
 
 }  // namespace
