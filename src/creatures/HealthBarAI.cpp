@@ -1,19 +1,12 @@
 #include "creatures/HealthBarAI.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SameBits.h"
 #include "platform/engine/media/Camera.h"
 
 namespace pinehunt {
-
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void HealthBarAI::Update() {
     CalculateUI();

@@ -1,17 +1,9 @@
 #include "match/LabelFacing.h"
 
-#include <cstring>
-
+#include "platform/engine/SameBits.h"
 #include "platform/engine/Transform.h"
 
 namespace pinehunt {
-
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 bool LabelFacing::Face(Transform& label, Vector3 point) {
     // The same reads of the poses as LookAt and its write make.

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/SameBits.h"
 
 namespace pinehunt {
 
@@ -129,10 +129,6 @@ class Transform {
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
-    template <typename T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
     void Touch();  // a new stamp for a change of the local values or the parent
     // After a change of parent_ or of the owner's active flag: sets root_ and the owners'
     // activeInHierarchy anew here and below, down to where neither changes. No hook runs.

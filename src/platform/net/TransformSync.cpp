@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SameBits.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkClient.h"
@@ -18,11 +18,6 @@ constexpr uint8_t kQuantisedPosition = 1, kFullPosition = 2, kRotation = 4;
 constexpr float kPositionUnit = 1.0f / 64.0f;
 constexpr float kQuantRange = 32767.0f * kPositionUnit;
 constexpr float kSqrtHalf = 0.70710678f;
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Little-endian, at `at`; returns the end.
 size_t PutU16(uint8_t* out, size_t at, uint16_t v) {
