@@ -79,11 +79,11 @@ Device::~Device() {
     world_.reset();
 }
 
-void Device::AddService(std::type_index type, size_t id, std::unique_ptr<DeviceService> service) {
+void Device::AddService(size_t id, std::unique_ptr<DeviceService> service) {
     service->device_ = this;
     if (id >= byId_.size()) byId_.resize(id + 1, nullptr);
     byId_[id] = service.get();
-    services_.push_back(ServiceEntry{type, id, std::move(service)});
+    services_.push_back(ServiceEntry{std::move(service)});
     std::stable_sort(services_.begin(), services_.end(), [](const auto& a, const auto& b) {
         return a.service->order() < b.service->order();
     });

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -112,7 +111,7 @@ class Device {
         if (DeviceService* known = Known(ServiceId<T>())) return static_cast<T&>(*known);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        AddService(std::type_index(typeid(T)), ServiceId<T>(), std::move(owned));
+        AddService(ServiceId<T>(), std::move(owned));
         return ref;
     }
     template <typename T>
@@ -141,14 +140,12 @@ class Device {
     static size_t NextServiceId();
     DeviceService* Known(size_t id) const { return id < byId_.size() ? byId_[id] : nullptr; }
     struct ServiceEntry {
-        std::type_index type;
-        size_t id;
         std::unique_ptr<DeviceService> service;
         // The service's unused hooks, copied here after the call that found one, so a
         // frame skips it without reading the service's memory.
         unsigned unused = 0;
     };
-    void AddService(std::type_index type, size_t id, std::unique_ptr<DeviceService> service);
+    void AddService(size_t id, std::unique_ptr<DeviceService> service);
     template <void (DeviceService::*Hook)(), unsigned Bit>
     void RunServices();
 
