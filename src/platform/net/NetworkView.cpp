@@ -24,7 +24,10 @@ NetworkView::~NetworkView() {
 }
 
 NetworkClient& NetworkView::client() const {
-    if (client_ == nullptr) client_ = &NetworkClient::Of(gameObject().world().device());
+    if (client_ == nullptr) {
+        client_ = &NetworkClient::Of(gameObject().world().device());
+        ownershipCount_ = &client_->ownershipChanges();
+    }
     return *client_;
 }
 
@@ -73,12 +76,17 @@ void NetworkView::SetOwnerLeft() {
     client().OwnershipMayHaveChanged();
 }
 
-bool NetworkView::IsMine() const {
+bool NetworkView::AskIsMine() const {
     const NetworkClient& c = client();
-    if (!c.inRoom() || c.offlineMode()) return true;
-    if (viewId_ == 0) return true;  // a local object nobody else knows
-    if (ownerActor_ == 0 || ownerLeft_) return c.isMasterClient();
-    return ownerActor_ == c.localActor();
+    mineAt_ = c.ownershipChanges();
+    if (!c.inRoom() || c.offlineMode() || viewId_ == 0) {
+        mine_ = true;  // viewId_ 0: a local object nobody else knows
+    } else if (ownerActor_ == 0 || ownerLeft_) {
+        mine_ = c.isMasterClient();
+    } else {
+        mine_ = ownerActor_ == c.localActor();
+    }
+    return mine_;
 }
 
 int NetworkView::controllerActorNumber() const {

@@ -20,6 +20,7 @@
 // earlier buffered calls of the same name on this view (RpcBuffering::State). A call whose
 // arguments pass RoomLimits::kCallArgumentBytes is refused here, logged, and not sent.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +59,12 @@ class NetworkView : public Component {
     int creatorActorNumber() const { return creatorActor_; }
     bool isRoomObject() const { return ownerActor_ == 0; }
     bool isSceneView() const { return sceneView_; }
-    bool IsMine() const;
+    // Asked of every view every frame: the answer is kept while the client's count of
+    // ownership changes stands (every input of the answer moves that count).
+    bool IsMine() const {
+        if (ownershipCount_ != nullptr && *ownershipCount_ == mineAt_) return mine_;
+        return AskIsMine();
+    }
     // The actor that runs this object: its owner, or the master client.
     int controllerActorNumber() const;
     // The owner, or the master client for room objects; null when unknown.
@@ -161,11 +167,17 @@ class NetworkView : public Component {
     void SendArgs(std::string_view name, RpcTarget target, int actor, RpcBuffering buffering,
                   const Bytes& args);
     NetworkClient& client() const;
+    bool AskIsMine() const;
 
     // The device's client, found on first use: IsMine is asked of every view every frame,
     // and the service search cost more than the answer. A device keeps its client until
     // it tears down, where the destructor searches again.
     mutable NetworkClient* client_ = nullptr;
+    // The client's count of ownership changes (set with client_), and the kept answer of
+    // IsMine with the count it was found at; the count never reaches mineAt_'s start.
+    mutable const uint64_t* ownershipCount_ = nullptr;
+    mutable uint64_t mineAt_ = UINT64_MAX;
+    mutable bool mine_ = false;
     int32_t viewId_ = 0;
     int ownerActor_ = 0;
     int creatorActor_ = 0;

@@ -198,18 +198,25 @@ void TransformSync::OnSerializeNetworkView(NetStream& stream, const RpcInfo& /*i
 void TransformSync::Update() {
     if (view_ == nullptr || !hasTarget_ || view_->IsMine()) return;
     Transform& t = transform();
-    const float dt = Time::deltaTime();
+    // The frame's length is looked up only for a part that moves (a resting copy needs none).
+    float dt = 0;
+    bool haveDt = false;
+    auto frameLength = [&] {
+        if (!haveDt) dt = Time::deltaTime();
+        haveDt = true;
+        return dt;
+    };
     const bool root = t.parent() == nullptr;
     if (syncPosition) {
         const Vector3 p = t.position();
         if (!(root && targetPositionRests_ && SameBits(p, targetPosition_))) {
-            t.setPosition(Math::MoveTowards(p, targetPosition_, moveSpeed_ * dt));
+            t.setPosition(Math::MoveTowards(p, targetPosition_, moveSpeed_ * frameLength()));
         }
     }
     if (syncRotation) {
         const Quaternion q = t.rotation();
         if (!(root && targetRotationRests_ && SameBits(q, targetRotation_))) {
-            t.setRotation(Math::RotateTowards(q, targetRotation_, turnSpeed_ * dt));
+            t.setRotation(Math::RotateTowards(q, targetRotation_, turnSpeed_ * frameLength()));
         }
     }
 }
