@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Device.h"
@@ -304,6 +305,7 @@ class NetworkClient : public DeviceService {
     void DestroyNetworkedObject(GameObject& object);
     void DestroyAllNetworkedObjects();
     void WriteStreams();
+    void RefreshOwnViews();
 
     // The device this client belongs to (set by Of / Current).
     Device& device() const {
@@ -349,6 +351,11 @@ class NetworkClient : public DeviceService {
 
     std::vector<NetworkCallbacks*> targets_;
     std::map<int32_t, NetworkView*> views_;
+    // The registered views that are mine, by id: the state writer walks these only. Made
+    // again when a view joins or leaves the registry or the ownership count has moved.
+    std::vector<std::pair<int32_t, NetworkView*>> ownViews_;
+    uint64_t ownViewsAt_ = 0;  // the ownership count they were made at
+    bool ownViewsStale_ = true;
     int32_t nextViewSerial_ = 1;
 
     // Incoming packets not yet fully delivered; `incomingOffset_` is the read position in

@@ -33,13 +33,27 @@ void NetworkClient::RegisterView(NetworkView& view) {
                    view.viewId(), view.gameObject().name(), it->second->gameObject().name());
         return;
     }
+    if (inserted) ownViewsStale_ = true;
     view.registered_ = true;
 }
 
 void NetworkClient::UnregisterView(NetworkView& view) {
     auto it = views_.find(view.viewId());
-    if (it != views_.end() && it->second == &view) views_.erase(it);
+    if (it != views_.end() && it->second == &view) {
+        views_.erase(it);
+        ownViewsStale_ = true;
+    }
     view.registered_ = false;
+}
+
+void NetworkClient::RefreshOwnViews() {
+    if (!ownViewsStale_ && ownViewsAt_ == ownershipChanges_) return;
+    ownViews_.clear();
+    for (auto& [id, view] : views_) {
+        if (view->IsMine()) ownViews_.emplace_back(id, view);
+    }
+    ownViewsAt_ = ownershipChanges_;
+    ownViewsStale_ = false;
 }
 
 bool NetworkClient::AllocateViewIds(size_t count, std::vector<int32_t>& ids) {
@@ -287,11 +301,25 @@ void NetworkClient::WriteStreams() {
     info.sender = PlayerRef{localActor_};
     info.sentServerTime = serverTime();
     Bytes& state = streamStateScratch_;  // keeps its storage from frame to frame
-    for (auto& [id, view] : views_) {
-        if (!view->hasObserved() || !view->IsMine()) continue;
+    RefreshOwnViews();
+    size_t next = 0;
+    while (next < ownViews_.size()) {
+        const auto [id, view] = ownViews_[next++];
+        if (!view->hasObserved()) continue;
         if (!view->gameObject().activeInHierarchy()) continue;
         info.view = view;
-        if (!view->WriteState(state, info, keyframe)) continue;
+        const bool written = view->WriteState(state, info, keyframe);
+        if (ownViewsStale_ || ownViewsAt_ != ownershipChanges_) {
+            // A component changed the registry or an owner while writing: the walk goes on
+            // past this id among the views that are mine now, as a walk of the registry
+            // itself would.
+            RefreshOwnViews();
+            const auto after =
+                std::upper_bound(ownViews_.begin(), ownViews_.end(), id,
+                                 [](int32_t v, const auto& entry) { return v < entry.first; });
+            next = static_cast<size_t>(after - ownViews_.begin());
+        }
+        if (!written) continue;
         if (!keyframe && state == view->lastSentState) continue;
         view->lastSentState = state;
         w.VarU32(static_cast<uint32_t>(id - previousId));
