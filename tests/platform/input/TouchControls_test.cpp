@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/input/SpriteAnimators.h"
@@ -183,6 +188,53 @@ TEST(TouchInputTest, EachDeviceHasItsOwnLayer) {
         TestDevice b("b");
         EXPECT_FLOAT_EQ(TouchInput::Current().GetAxis("Horizontal"), 0.0f);
     }
+}
+
+// A kept name reads what the name read by string reads, whenever its entry appears: before
+// it exists, after other entries and then its own are added, as an amount that later also
+// becomes a stick (the stick wins), and on another device's layer.
+TEST(TouchInputTest, AKeptNameReadsWhatItsStringReads) {
+    TestDevice device("a");
+    TouchInput& input = TouchInput::Current();
+    const InputName look("Look"), stick("Stick"), fire("Fire"), other("Other");
+    const auto same = [&](const char* when) {
+        for (const InputName* name : {&look, &stick, &fire, &other}) {
+            SCOPED_TRACE(std::string(when) + ": " + name->name());
+            EXPECT_EQ(input.GetAxis(*name), input.GetAxis(name->name()));
+            EXPECT_EQ(input.GetButton(*name), input.GetButton(name->name()));
+            EXPECT_EQ(input.GetButtonDown(*name), input.GetButtonDown(name->name()));
+            EXPECT_EQ(input.GetButtonUp(*name), input.GetButtonUp(name->name()));
+        }
+    };
+    // Each step writes, then the next frame reads (twice: the second read is the kept one).
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing yet", [] {}},
+        {"another stick", [&] { input.SetStickAxis("Other", 0.5f); }},
+        {"the stick", [&] { input.SetStickAxis("Stick", -0.25f); }},
+        {"a look amount", [&] { input.AddAxisAmount("Look", 3); }},
+        {"another button", [&] { input.PressButton("Other"); }},
+        {"the button pressed", [&] { input.PressButton("Fire"); }},
+        {"held", [] {}},
+        {"released", [&] { input.ReleaseButton("Fire"); }},
+        {"the look also a stick", [&] { input.SetStickAxis("Look", 0.75f); }},
+        {"the stick moved", [&] { input.SetStickAxis("Stick", 1); }},
+    };
+    for (const auto& [when, write] : steps) {
+        write();
+        device.Frame();
+        same(when);
+        same(when);
+    }
+    EXPECT_EQ(input.GetAxis(look), 0.75f);
+    EXPECT_EQ(input.GetAxis(stick), 1.0f);
+
+    // The other layer has the same names in another order.
+    TestDevice b("b");
+    TouchInput::Current().SetStickAxis("Stick", -1);
+    TouchInput::Current().SetStickAxis("Other", 0.5f);
+    EXPECT_EQ(TouchInput::Current().GetAxis(other), 0.5f) << "another layer";
+    EXPECT_EQ(TouchInput::Current().GetAxis(stick), -1.0f) << "another layer";
+    EXPECT_EQ(TouchInput::Current().GetAxis(look), 0.0f) << "another layer";
 }
 
 }  // namespace
