@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,6 +258,64 @@ TEST(TouchScriptTest, ASwipeShorterThanTheDragThresholdStillArrivesWhole) {
     device.Frame();
     EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookX), 3, 1e-4);
     EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookY), -1, 1e-4);
+}
+
+}  // namespace
+}  // namespace pinehunt
+
+namespace pinehunt {
+namespace {
+
+// Hears presses and releases of its control, into a journal shared by every control.
+class FingerJournal : public Component, public PointerDownHandler, public PointerUpHandler {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    void OnPointerDown(PointerEventData&) override { journal->push_back("down " + Name()); }
+    void OnPointerUp(PointerEventData&) override { journal->push_back("up " + Name()); }
+
+  private:
+    std::string Name() const { return gameObject().name(); }
+};
+
+// The fingers a script holds are lifted when released, when the same control is tapped, and
+// all at once (ReleaseAll, or the script going) last name first, whatever order they were
+// put down in: the order the controls hear their releases in stays the same.
+TEST(TouchScriptTest, HeldFingersAreLiftedOnceEachLastNameFirst) {
+    testing::TestDevice device;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    std::vector<std::string> journal;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        GameObject& control = GameObject::Create(name);
+        control.transform().SetParent(&canvas.transform(), false);
+        control.AddComponent<RectTransform>();
+        control.AddComponent<FingerJournal>().journal = &journal;
+    }
+    const auto heard = [&] { return std::exchange(journal, {}); };
+    using Journal = std::vector<std::string>;
+
+    auto script = std::make_unique<TouchScript>();
+    for (const char* name : {"b", "e", "a", "d", "c"})
+        ASSERT_TRUE(script->Hold(name));
+    EXPECT_EQ(heard(), (Journal{"down b", "down e", "down a", "down d", "down c"}));
+    EXPECT_TRUE(script->Hold("e")) << "already held";
+    EXPECT_TRUE(script->IsHolding("e"));
+    EXPECT_EQ(heard(), Journal{});
+    EXPECT_TRUE(script->Release("c"));
+    EXPECT_FALSE(script->Release("c")) << "lifted once";
+    EXPECT_FALSE(script->IsHolding("c"));
+    EXPECT_TRUE(script->Tap("d"));
+    EXPECT_EQ(heard(), (Journal{"up c", "up d", "down d", "up d"}));
+    script->ReleaseAll();
+    EXPECT_EQ(heard(), (Journal{"up e", "up b", "up a"}));
+    EXPECT_FALSE(script->IsHolding("a"));
+
+    for (const char* name : {"c", "a", "e", "b"})
+        ASSERT_TRUE(script->Hold(name));
+    heard();
+    script.reset();
+    EXPECT_EQ(heard(), (Journal{"up e", "up c", "up b", "up a"}));
 }
 
 }  // namespace
