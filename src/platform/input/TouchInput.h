@@ -36,8 +36,9 @@ class TouchInput;
 // A name the game reads every frame, kept by the reader (a component's member) and found
 // once: the first read finds its entry and keeps where it is, since entries are never
 // removed or moved within the layer. A name with no entry yet is looked for again only
-// among the entries added since the last look. It belongs to the layer that read it
-// first; read from another layer, it forgets what it found and looks again.
+// among the entries added since the last look. It belongs to the layer that read it last;
+// read from another layer, it forgets what it found and looks again. It lives no longer
+// than the device whose layer reads it, as a component's member does.
 class InputName {
   public:
     explicit InputName(std::string_view name) : name_(name) {}
