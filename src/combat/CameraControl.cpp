@@ -145,13 +145,12 @@ void CameraControl::LateUpdate() {
 
     const TouchInput& touch = TouchInput::Current();
     CameraInputRecord input;
-    input.toggleDown = touch.GetButtonDown(kToggleButton);
-    input.toggleHeld = touch.GetButton(kToggleButton);
-    input.toggleUp = touch.GetButtonUp(kToggleButton);
-    input.look = {touch.GetAxis(InputAxes::kLookX), touch.GetAxis(InputAxes::kLookY)};
-    input.scroll = touch.GetAxis(InputAxes::kScroll);
-    input.moveInput =
-        touch.GetAxis(InputAxes::kHorizontal) != 0 || touch.GetAxis(InputAxes::kVertical) != 0;
+    input.toggleDown = touch.GetButtonDown(names_.toggle);
+    input.toggleHeld = touch.GetButton(names_.toggle);
+    input.toggleUp = touch.GetButtonUp(names_.toggle);
+    input.look = {touch.GetAxis(names_.lookX), touch.GetAxis(names_.lookY)};
+    input.scroll = touch.GetAxis(names_.scroll);
+    input.moveInput = touch.GetAxis(names_.horizontal) != 0 || touch.GetAxis(names_.vertical) != 0;
 
     CameraClock clock;
     clock.deltaTime = Time::deltaTime();

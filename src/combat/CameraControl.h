@@ -18,6 +18,7 @@
 #include "combat/CameraRig.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/TouchInput.h"
 #include "platform/physics/Layers.h"
 
 namespace pinehunt {
@@ -86,6 +87,13 @@ class CameraControl : public Component {
     void Apply(const CameraEffects& effects);
 
     KitParts kit_;
+    // The names read every frame, found once in the input layer.
+    struct Names {
+        InputName toggle{kToggleButton};
+        InputName lookX{InputAxes::kLookX}, lookY{InputAxes::kLookY}, scroll{InputAxes::kScroll};
+        InputName horizontal{InputAxes::kHorizontal}, vertical{InputAxes::kVertical};
+    };
+    Names names_;
 };
 
 }  // namespace pinehunt

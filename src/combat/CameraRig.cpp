@@ -21,12 +21,6 @@ float Fraction(float rate, float dt) {
     return std::clamp(rate * dt, 0.0f, 1.0f);
 }
 
-// The camera's pitch (kit convention, positive up) and yaw of a rotation.
-void PitchYaw(Quaternion rotation, float& pitch, float& yaw) {
-    const Vector3 forward = rotation * Math::Forward();
-    yaw = glm::degrees(std::atan2(forward.x, forward.z));
-    pitch = glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
-}
 }  // namespace
 
 float CameraRig::ClampAngle(float angle, float min, float max) {
@@ -67,6 +61,12 @@ CameraEffects CameraRig::Step(const CameraInputRecord& input, const CameraKitRec
     if (!effects.enteredThirdPerson && !effects.leftThirdPerson)
         PitchYaw(state.pose.rotation, effects.cameraPitch, effects.cameraYaw);
     return effects;
+}
+
+void CameraRig::PitchYaw(Quaternion rotation, float& pitch, float& yaw) {
+    const PitchAndYaw facing = keptFacing_(rotation);
+    pitch = facing.pitch;
+    yaw = facing.yaw;
 }
 
 void CameraRig::ViewToggle(const CameraInputRecord& input, const CameraKitRecord& kit,
@@ -261,9 +261,9 @@ void CameraRig::FirstPerson(const CameraKitRecord& kit, const CameraClock& clock
                                                         : kit.rollReturnSpeed;
     const float targetRoll = kit.lean * -3 + kit.strafeRoll + kit.lookRoll;
     state.roll += (targetRoll - state.roll) * Fraction(state.returnSpeedAmt, clock.deltaTime);
-    const Quaternion look = Math::Euler(-(kit.lookPitch + kit.recoil), kit.lookYaw, 0);
+    const Quaternion look = keptLook_(Vector3(-(kit.lookPitch + kit.recoil), kit.lookYaw, 0));
     const Vector3 angles = kit.cameraAnimAngles + kit.bobAngles + Vector3(0, 0, state.roll);
-    state.pose.rotation = look * Math::Euler(angles);
+    state.pose.rotation = look * keptAngles_(angles);
     state.pose.position = state.tempLerpPos +
                           kit.bodyUp * (settings.eyeHeight + state.stanceOffset) +
                           look * (kit.bobOffset + kit.cameraAnimOffset);

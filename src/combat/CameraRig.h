@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 
+#include "combat/KeptRotation.h"
 #include "platform/engine/MathUtil.h"
 
 namespace pinehunt {
@@ -166,6 +167,12 @@ class CameraRig {
                      CameraEffects& effects);
     void FirstPerson(const CameraKitRecord& kit, const CameraClock& clock);
     void LandingDip(const CameraKitRecord& kit, const CameraClock& clock, CameraEffects& effects);
+    // The camera's pitch (kit convention, positive up) and yaw of a rotation.
+    void PitchYaw(Quaternion rotation, float& pitch, float& yaw);
+
+    // The look and the bob's angles stand still on most frames, and then so does the pose.
+    KeptEuler keptLook_, keptAngles_;
+    KeptPitchYaw keptFacing_;
 };
 
 }  // namespace pinehunt

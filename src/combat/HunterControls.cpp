@@ -2,13 +2,13 @@
 
 #include "combat/CameraControl.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/SaturatingMath.h"
 #include "platform/input/TouchInput.h"
 #include "platform/kits/player/BodyWalker.h"
 #include "platform/kits/player/FirstPersonBody.h"
 #include "platform/kits/player/LookControl.h"
 #include "platform/kits/player/ViewParts.h"
 #include "platform/kits/player/WeaponSet.h"
-#include "platform/engine/SaturatingMath.h"
 
 namespace pinehunt {
 
@@ -16,10 +16,10 @@ void HunterControls::Update() {
     if (const FirstPersonBody* b = body.get(); b != nullptr && b->isDead()) return;
     const TouchInput& input = TouchInput::Current();
 
-    const Vector2 move{input.GetAxis(InputAxes::kHorizontal), input.GetAxis(InputAxes::kVertical)};
-    const bool run = glm::length(move) > runThreshold || input.GetButton(kRun);
+    const Vector2 move{input.GetAxis(names_.horizontal), input.GetAxis(names_.vertical)};
+    const bool run = glm::length(move) > runThreshold || input.GetButton(names_.run);
     if (BodyWalker* w = walker.get()) w->SetMoveInput(move, run);
-    if (input.GetButtonDown(kJump)) {
+    if (input.GetButtonDown(names_.jump)) {
         if (BodyWalker* w = walker.get()) w->Jump();
     }
 
@@ -27,17 +27,17 @@ void HunterControls::Update() {
     const bool orbiting =
         camera != nullptr && camera->thirdPersonActive() && camera->rig.state.idleRotating;
     if (LookControl* l = look.get(); l != nullptr && !orbiting) {
-        const Vector2 turn{input.GetAxis(InputAxes::kLookX), input.GetAxis(InputAxes::kLookY)};
+        const Vector2 turn{input.GetAxis(names_.lookX), input.GetAxis(names_.lookY)};
         if (turn != Vector2(0, 0)) l->Look(turn);
     }
 
-    const bool firing = input.GetButton(kFire);
+    const bool firing = input.GetButton(names_.fire);
     if (BodyActions* a = actions.get()) a->firing = firing;
-    if (IronSights* s = sights.get()) s->aiming = input.GetButton(kZoom);
+    if (IronSights* s = sights.get()) s->aiming = input.GetButton(names_.zoom);
     WeaponSet* set = weapons.get();
     if (set == nullptr) return;
-    if (input.GetButtonDown(kSwitchWeapon)) SwitchToNextWeapon(*set);
-    if (input.GetButtonDown(kReload)) set->ReloadCurrent();
+    if (input.GetButtonDown(names_.switchWeapon)) SwitchToNextWeapon(*set);
+    if (input.GetButtonDown(names_.reload)) set->ReloadCurrent();
     if (firing && set->FireCurrent() == FireOutcome::Fired) shots_ = SaturatingAdd(shots_, 1);
 }
 

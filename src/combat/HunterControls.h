@@ -13,6 +13,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/TouchInput.h"
 
 namespace pinehunt {
 
@@ -50,6 +51,14 @@ class HunterControls : public Component {
   private:
     void SwitchToNextWeapon(WeaponSet& set);
     int shots_ = 0;
+    // The names read every frame, found once in the input layer.
+    struct Names {
+        InputName horizontal{InputAxes::kHorizontal}, vertical{InputAxes::kVertical};
+        InputName lookX{InputAxes::kLookX}, lookY{InputAxes::kLookY};
+        InputName fire{kFire}, reload{kReload}, jump{kJump}, run{kRun};
+        InputName switchWeapon{kSwitchWeapon}, zoom{kZoom};
+    };
+    Names names_;
 };
 
 }  // namespace pinehunt

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "combat/CameraControl.h"
 #include "combat/CameraRig.h"
+#include "combat/KeptRotation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SameBits.h"
 #include "platform/kits/player/FirstPersonBody.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -277,6 +280,76 @@ TEST_F(CameraRigTest, FirstPersonSitsAtTheEyeAndRollsWithTheLean) {
     EXPECT_NEAR(rig_.state.pose.position.y, 2 + 1.6f, 1e-3);
     EXPECT_NEAR(rig_.state.pose.position.x, 1.5f, 1e-3) << "the follow point leans";
     EXPECT_NEAR(rig_.state.roll, -1.5f, 1e-3);
+}
+
+// The first-person pose is the look's rotation times the bob's, and the reported pitch and
+// yaw those of the pose, on every frame: while the look and the bob stand still, after each
+// kind of change, and back to an earlier value, whatever the step kept from before.
+TEST_F(CameraRigTest, TheFirstPersonRotationFollowsEveryChangeOfTheLookAndTheBob) {
+    struct Change {
+        const char* what;
+        void (*apply)(CameraKitRecord&);
+    };
+    const Change changes[] = {
+        {"nothing", [](CameraKitRecord&) {}},
+        {"yaw", [](CameraKitRecord& k) { k.lookYaw = 30; }},
+        {"nothing again", [](CameraKitRecord&) {}},
+        {"pitch", [](CameraKitRecord& k) { k.lookPitch = -12.5f; }},
+        {"recoil", [](CameraKitRecord& k) { k.recoil = 2; }},
+        {"bob angles",
+         [](CameraKitRecord& k) {
+             k.bobAngles = {1, -0.5f, 0.25f};
+         }},
+        {"animation angles",
+         [](CameraKitRecord& k) {
+             k.cameraAnimAngles = {0, 3, 0};
+         }},
+        {"lean (the roll)", [](CameraKitRecord& k) { k.lean = 0.5f; }},
+        {"yaw back", [](CameraKitRecord& k) { k.lookYaw = 0; }},
+        {"yaw to -0", [](CameraKitRecord& k) { k.lookYaw = -0.0f; }},
+        {"yaw to 0", [](CameraKitRecord& k) { k.lookYaw = 0.0f; }},
+        {"everything back", [](CameraKitRecord& k) { k = CameraKitRecord{}; }},
+    };
+    for (const Change& change : changes) {
+        change.apply(kit_);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(std::string(change.what) + ", frame " + std::to_string(frame));
+            const CameraEffects effects = Frame();
+            const Quaternion look = Math::Euler(-(kit_.lookPitch + kit_.recoil), kit_.lookYaw, 0);
+            const Vector3 angles =
+                kit_.cameraAnimAngles + kit_.bobAngles + Vector3(0, 0, rig_.state.roll);
+            EXPECT_TRUE(SameBits(rig_.state.pose.rotation, look * Math::Euler(angles)));
+            const PitchAndYaw facing = PitchYawOf(rig_.state.pose.rotation);
+            EXPECT_TRUE(SameBits(effects.cameraPitch, facing.pitch));
+            EXPECT_TRUE(SameBits(effects.cameraYaw, facing.yaw));
+        }
+    }
+}
+
+// A kept rotation is the one worked out anew, for angles and rotations that repeat, change
+// in one part, differ only in the sign of a zero, or are not numbers (a NaN is kept by its
+// bits; it never equals itself).
+TEST(KeptRotation, GivesWhatANewCallGives) {
+    const float nan = std::nanf("");
+    const Vector3 angles[] = {{0, 0, 0},    {0, 0, 0},     {10, 20, 30}, {10, 20, 30},
+                              {10, 20, 31}, {-0.0f, 0, 0}, {0, 0, 0},    {0, -0.0f, 0},
+                              {nan, 0, 0},  {nan, 0, 0},   {10, 20, 30}};
+    KeptEuler kept;
+    KeptPitchYaw keptFacing;
+    for (const Vector3& a : angles) {
+        SCOPED_TRACE(::testing::Message() << a.x << " " << a.y << " " << a.z);
+        const Quaternion fresh = Math::Euler(a.x, a.y, a.z);
+        EXPECT_TRUE(SameBits(kept(a), fresh));
+        const PitchAndYaw facing = keptFacing(fresh);
+        const PitchAndYaw freshFacing = PitchYawOf(fresh);
+        EXPECT_TRUE(SameBits(facing.pitch, freshFacing.pitch));
+        EXPECT_TRUE(SameBits(facing.yaw, freshFacing.yaw));
+    }
+    // The old pitch and yaw, by their own formula.
+    const Quaternion r = Math::Euler(-20, 45, 0);
+    const Vector3 forward = r * Math::Forward();
+    EXPECT_NEAR(PitchYawOf(r).pitch, 20, 1e-4);
+    EXPECT_FLOAT_EQ(PitchYawOf(r).yaw, glm::degrees(std::atan2(forward.x, forward.z)));
 }
 
 // --- The component ----------------------------------------------------------------------

@@ -54,6 +54,36 @@ float TouchInput::GetAxis(std::string_view name) const {
     return a != nullptr ? a->Read(Time::frameCount()) : 0.0f;
 }
 
+const InputName& TouchInput::Own(const InputName& name) const {
+    if (name.layer_ != this) {
+        name.layer_ = this;
+        name.button_ = name.stick_ = name.amount_ = InputName::Slot{};
+    }
+    return name;
+}
+
+bool TouchInput::GetButton(const InputName& name) const {
+    const ButtonState* b = buttons_.Find(name.name_, Own(name).button_);
+    return b != nullptr && b->held(Time::frameCount());
+}
+
+bool TouchInput::GetButtonDown(const InputName& name) const {
+    const ButtonState* b = buttons_.Find(name.name_, Own(name).button_);
+    return b != nullptr && b->pressedThisFrame(Time::frameCount());
+}
+
+bool TouchInput::GetButtonUp(const InputName& name) const {
+    const ButtonState* b = buttons_.Find(name.name_, Own(name).button_);
+    return b != nullptr && b->releasedThisFrame(Time::frameCount());
+}
+
+float TouchInput::GetAxis(const InputName& name) const {
+    const InputName& own = Own(name);
+    if (const float* s = sticks_.Find(own.name_, own.stick_)) return *s;
+    const AxisAccumulator* a = amounts_.Find(own.name_, own.amount_);
+    return a != nullptr ? a->Read(Time::frameCount()) : 0.0f;
+}
+
 bool TouchInput::IsDown(std::string_view name) const {
     const ButtonState* b = buttons_.Find(name);
     return b != nullptr && b->down();

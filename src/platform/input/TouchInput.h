@@ -12,6 +12,7 @@
 // positions). All calls run on the main loop with the device current; reading an unknown
 // name gives "not pressed" / 0.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,32 @@ inline constexpr const char* kLookX = "Mouse X";
 inline constexpr const char* kLookY = "Mouse Y";
 inline constexpr const char* kScroll = "Mouse Scroll Wheel";
 }  // namespace InputAxes
+
+class TouchInput;
+
+// A name the game reads every frame, kept by the reader (a component's member) and found
+// once: the first read finds its entry and keeps where it is, since entries are never
+// removed or moved within the layer. A name with no entry yet is looked for again only
+// among the entries added since the last look. It belongs to the layer that read it last;
+// read from another layer, it forgets what it found and looks again. It lives no longer
+// than the device whose layer reads it, as a component's member does.
+class InputName {
+  public:
+    explicit InputName(std::string_view name) : name_(name) {}
+    const std::string& name() const { return name_; }
+
+  private:
+    friend class TouchInput;
+    // Where the entry is (kNone: not found among the first `looked` entries).
+    struct Slot {
+        static constexpr size_t kNone = static_cast<size_t>(-1);
+        size_t index = kNone;
+        size_t looked = 0;
+    };
+    std::string name_;
+    mutable const TouchInput* layer_ = nullptr;
+    mutable Slot button_, stick_, amount_;
+};
 
 class TouchInput {
   public:
@@ -53,6 +80,12 @@ class TouchInput {
     // Whether a finger is on the button now (colours; not for game rules).
     bool IsDown(std::string_view name) const;
 
+    // The same reads by a kept name.
+    bool GetButton(const InputName& name) const;
+    bool GetButtonDown(const InputName& name) const;
+    bool GetButtonUp(const InputName& name) const;
+    float GetAxis(const InputName& name) const;
+
   private:
     // A device has a handful of control names, read several times a frame: a scan that
     // compares lengths first rejects nearly every other name without reading its bytes,
@@ -72,10 +105,24 @@ class TouchInput {
             }
             return entries_.emplace_back(std::string(name), T{}).second;
         }
+        const T* Find(const std::string& name, InputName::Slot& slot) const {
+            if (slot.index != InputName::Slot::kNone) return &entries_[slot.index].second;
+            for (size_t i = slot.looked; i < entries_.size(); ++i) {
+                if (entries_[i].first == name) {
+                    slot.index = i;
+                    return &entries_[i].second;
+                }
+            }
+            slot.looked = entries_.size();
+            return nullptr;
+        }
 
       private:
         std::vector<std::pair<std::string, T>> entries_;
     };
+
+    // The name's slots, made this layer's.
+    const InputName& Own(const InputName& name) const;
 
     NameTable<ButtonState> buttons_;
     NameTable<float> sticks_;

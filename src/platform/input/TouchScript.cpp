@@ -1,5 +1,7 @@
 #include "platform/input/TouchScript.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -11,8 +13,40 @@ namespace {
 constexpr Vector2 kPressPoint{500, 300};
 }  // namespace
 
+std::vector<TouchScript::Held>::iterator TouchScript::FindHeld(const std::string& control) {
+    return std::find_if(held_.begin(), held_.end(),
+                        [&](const Held& h) { return h.control == control; });
+}
+
+std::vector<TouchScript::Held>::const_iterator TouchScript::FindHeld(
+    const std::string& control) const {
+    return std::find_if(held_.begin(), held_.end(),
+                        [&](const Held& h) { return h.control == control; });
+}
+
+void TouchScript::Keep(const std::string& control, std::unique_ptr<PointerGesture> gesture) {
+    if (auto it = FindHeld(control); it != held_.end()) {
+        // As a map's assignment: the new gesture is in place before the old one goes.
+        std::swap(it->gesture, gesture);
+        return;
+    }
+    const auto at = std::find_if(held_.begin(), held_.end(),
+                                 [&](const Held& h) { return h.control < control; });
+    held_.insert(at, Held{control, std::move(gesture)});
+}
+
+bool TouchScript::Lift(const std::string& control) {
+    auto it = FindHeld(control);
+    if (it == held_.end()) return false;
+    // Out of the list before its release reaches the control, as a map's erase.
+    std::unique_ptr<PointerGesture> gesture = std::move(it->gesture);
+    held_.erase(it);
+    return true;
+}
+
 GameObject* TouchScript::FindControl(const std::string& name) {
-    auto it = found_.find(name);
+    auto it = std::find_if(found_.begin(), found_.end(),
+                           [&](const auto& entry) { return entry.first == name; });
     if (it != found_.end()) {
         GameObject* kept = it->second.get();
         if (kept != nullptr && !kept->destroyRequested() && kept->activeInHierarchy() &&
@@ -25,14 +59,18 @@ GameObject* TouchScript::FindControl(const std::string& name) {
         if (it != found_.end()) found_.erase(it);
         return nullptr;
     }
-    found_[name] = object;
+    if (it != found_.end()) {
+        it->second = object;
+    } else {
+        found_.emplace_back(name, object);
+    }
     return object;
 }
 
 bool TouchScript::Tap(const std::string& control) {
     GameObject* object = FindControl(control);
     if (object == nullptr) return false;
-    held_.erase(control);
+    Lift(control);
     PointerGesture gesture(*object, kPressPoint, nextPointerId_++);
     const bool touched = gesture.touched();
     gesture.Release();
@@ -45,17 +83,17 @@ bool TouchScript::Hold(const std::string& control) {
     if (object == nullptr) return false;
     auto gesture = std::make_unique<PointerGesture>(*object, kPressPoint, nextPointerId_++);
     if (!gesture->touched()) return false;
-    held_[control] = std::move(gesture);
+    Keep(control, std::move(gesture));
     return true;
 }
 
 bool TouchScript::Release(const std::string& control) {
-    return held_.erase(control) > 0;
+    return Lift(control);
 }
 
 bool TouchScript::IsHolding(const std::string& control) const {
-    auto it = held_.find(control);
-    return it != held_.end() && it->second->pressed();
+    auto it = FindHeld(control);
+    return it != held_.end() && it->gesture->pressed();
 }
 
 bool TouchScript::PushStick(const std::string& stick, Vector2 direction, float radius) {
@@ -64,7 +102,7 @@ bool TouchScript::PushStick(const std::string& stick, Vector2 direction, float r
         return true;
     }
     if (!Hold(stick)) return false;
-    PointerGesture& gesture = *held_[stick];
+    PointerGesture& gesture = *FindHeld(stick)->gesture;
     // Past the drag threshold first, so that the next move is delivered as a drag.
     if (!gesture.dragging()) {
         gesture.MoveTo(kPressPoint + Vector2(PointerGesture::kDefaultDragThreshold + 1, 0));

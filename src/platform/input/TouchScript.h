@@ -11,9 +11,10 @@
 // screen), so a script driving the controls every frame does not search the world each
 // time.
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Object.h"
@@ -39,8 +40,23 @@ class TouchScript {
   private:
     GameObject* FindControl(const std::string& name);
 
-    std::map<std::string, std::unique_ptr<PointerGesture>> held_;
-    std::map<std::string, Ref<GameObject>, std::less<>> found_;
+    // A script holds a handful of fingers and knows a handful of controls, asked for
+    // several times a frame: scans that compare lengths first, in place of trees of names.
+    struct Held {
+        std::string control;
+        std::unique_ptr<PointerGesture> gesture;
+    };
+    // Kept in descending order of name, so that clearing or destroying the list lifts the
+    // fingers in the order a map of names did (last name first).
+    std::vector<Held> held_;
+    std::vector<Held>::iterator FindHeld(const std::string& control);
+    std::vector<Held>::const_iterator FindHeld(const std::string& control) const;
+    // The gesture held on the control, `gesture` taking the place of one already there.
+    void Keep(const std::string& control, std::unique_ptr<PointerGesture> gesture);
+    // Lifts the finger held on the control, if any; true when there was one.
+    bool Lift(const std::string& control);
+
+    std::vector<std::pair<std::string, Ref<GameObject>>> found_;
     int nextPointerId_ = 1;
 };
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/input/SpriteAnimators.h"
@@ -185,6 +191,53 @@ TEST(TouchInputTest, EachDeviceHasItsOwnLayer) {
     }
 }
 
+// A kept name reads what the name read by string reads, whenever its entry appears: before
+// it exists, after other entries and then its own are added, as an amount that later also
+// becomes a stick (the stick wins), and on another device's layer.
+TEST(TouchInputTest, AKeptNameReadsWhatItsStringReads) {
+    TestDevice device("a");
+    TouchInput& input = TouchInput::Current();
+    const InputName look("Look"), stick("Stick"), fire("Fire"), other("Other");
+    const auto same = [&](const char* when) {
+        for (const InputName* name : {&look, &stick, &fire, &other}) {
+            SCOPED_TRACE(std::string(when) + ": " + name->name());
+            EXPECT_EQ(input.GetAxis(*name), input.GetAxis(name->name()));
+            EXPECT_EQ(input.GetButton(*name), input.GetButton(name->name()));
+            EXPECT_EQ(input.GetButtonDown(*name), input.GetButtonDown(name->name()));
+            EXPECT_EQ(input.GetButtonUp(*name), input.GetButtonUp(name->name()));
+        }
+    };
+    // Each step writes, then the next frame reads (twice: the second read is the kept one).
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing yet", [] {}},
+        {"another stick", [&] { input.SetStickAxis("Other", 0.5f); }},
+        {"the stick", [&] { input.SetStickAxis("Stick", -0.25f); }},
+        {"a look amount", [&] { input.AddAxisAmount("Look", 3); }},
+        {"another button", [&] { input.PressButton("Other"); }},
+        {"the button pressed", [&] { input.PressButton("Fire"); }},
+        {"held", [] {}},
+        {"released", [&] { input.ReleaseButton("Fire"); }},
+        {"the look also a stick", [&] { input.SetStickAxis("Look", 0.75f); }},
+        {"the stick moved", [&] { input.SetStickAxis("Stick", 1); }},
+    };
+    for (const auto& [when, write] : steps) {
+        write();
+        device.Frame();
+        same(when);
+        same(when);
+    }
+    EXPECT_EQ(input.GetAxis(look), 0.75f);
+    EXPECT_EQ(input.GetAxis(stick), 1.0f);
+
+    // The other layer has the same names in another order.
+    TestDevice b("b");
+    TouchInput::Current().SetStickAxis("Stick", -1);
+    TouchInput::Current().SetStickAxis("Other", 0.5f);
+    EXPECT_EQ(TouchInput::Current().GetAxis(other), 0.5f) << "another layer";
+    EXPECT_EQ(TouchInput::Current().GetAxis(stick), -1.0f) << "another layer";
+    EXPECT_EQ(TouchInput::Current().GetAxis(look), 0.0f) << "another layer";
+}
+
 }  // namespace
 }  // namespace pinehunt
 
@@ -205,6 +258,64 @@ TEST(TouchScriptTest, ASwipeShorterThanTheDragThresholdStillArrivesWhole) {
     device.Frame();
     EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookX), 3, 1e-4);
     EXPECT_NEAR(TouchInput::Current().GetAxis(InputAxes::kLookY), -1, 1e-4);
+}
+
+}  // namespace
+}  // namespace pinehunt
+
+namespace pinehunt {
+namespace {
+
+// Hears presses and releases of its control, into a journal shared by every control.
+class FingerJournal : public Component, public PointerDownHandler, public PointerUpHandler {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    void OnPointerDown(PointerEventData&) override { journal->push_back("down " + Name()); }
+    void OnPointerUp(PointerEventData&) override { journal->push_back("up " + Name()); }
+
+  private:
+    std::string Name() const { return gameObject().name(); }
+};
+
+// The fingers a script holds are lifted when released, when the same control is tapped, and
+// all at once (ReleaseAll, or the script going) last name first, whatever order they were
+// put down in: the order the controls hear their releases in stays the same.
+TEST(TouchScriptTest, HeldFingersAreLiftedOnceEachLastNameFirst) {
+    testing::TestDevice device;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    std::vector<std::string> journal;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        GameObject& control = GameObject::Create(name);
+        control.transform().SetParent(&canvas.transform(), false);
+        control.AddComponent<RectTransform>();
+        control.AddComponent<FingerJournal>().journal = &journal;
+    }
+    const auto heard = [&] { return std::exchange(journal, {}); };
+    using Journal = std::vector<std::string>;
+
+    auto script = std::make_unique<TouchScript>();
+    for (const char* name : {"b", "e", "a", "d", "c"})
+        ASSERT_TRUE(script->Hold(name));
+    EXPECT_EQ(heard(), (Journal{"down b", "down e", "down a", "down d", "down c"}));
+    EXPECT_TRUE(script->Hold("e")) << "already held";
+    EXPECT_TRUE(script->IsHolding("e"));
+    EXPECT_EQ(heard(), Journal{});
+    EXPECT_TRUE(script->Release("c"));
+    EXPECT_FALSE(script->Release("c")) << "lifted once";
+    EXPECT_FALSE(script->IsHolding("c"));
+    EXPECT_TRUE(script->Tap("d"));
+    EXPECT_EQ(heard(), (Journal{"up c", "up d", "down d", "up d"}));
+    script->ReleaseAll();
+    EXPECT_EQ(heard(), (Journal{"up e", "up b", "up a"}));
+    EXPECT_FALSE(script->IsHolding("a"));
+
+    for (const char* name : {"c", "a", "e", "b"})
+        ASSERT_TRUE(script->Hold(name));
+    heard();
+    script.reset();
+    EXPECT_EQ(heard(), (Journal{"up e", "up c", "up b", "up a"}));
 }
 
 }  // namespace
