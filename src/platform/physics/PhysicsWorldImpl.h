@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayBox.h"
+#include "platform/physics/SceneryTreeShapes.h"
 
 namespace pinehunt {
 
@@ -143,6 +145,8 @@ struct PhysicsWorld::Impl {
     // collider's proxy in the scenery broadphase.
     btDbvt staticTriggers;
     bool sceneryChanged = false;
+    // Shapes of the scenery trees shared with the process's other devices, if any.
+    std::shared_ptr<SceneryTreeShapes> sharedTrees;
     // The scenery trees (both sets) copied flat at each rebuild, for the rays; valid until
     // the scenery changes again.
     FlatTree flatScenery[2];
@@ -220,6 +224,8 @@ struct PhysicsWorld::Impl {
     // told so at every step, as they once were, and a collider that did not move costs
     // nothing.
     void StepBroadphase();
+    // Rebuilds the scenery trees (after the scenery changed) and their flat copies.
+    void RebuildScenery();
     // Both worlds, scenery first, for the queries.
     template <typename Query>
     void EachWorld(Query&& query) {
