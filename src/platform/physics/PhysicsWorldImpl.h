@@ -134,6 +134,14 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     // Moving colliders. Its broadphase is stepped (and re-balanced) every fixed step.
     btDbvtBroadphase broadphase;
+    // How far a moving collider's leaf box runs ahead of it, in half its size along each
+    // axis it moves on. With Bullet's bare 5 cm a creature left its box at two steps in
+    // three, and each time its leaf was taken out of the tree, put back and searched for
+    // new pairs. A longer box only adds pairs that do not touch, which the trigger step
+    // tests and drops. RaycastExcept and RaycastAll order equal distances by collider id,
+    // whatever the tree's shape; Raycast and SphereCast keep the first of two hits at the
+    // very same distance in the tree's order.
+    static constexpr float kMovingLeafLead = 2.0f;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     // Static colliders (scenery): a tree that is only queried. It is never stepped, so it
     // is not re-balanced while creatures come and go; it is rebuilt whole at the next
