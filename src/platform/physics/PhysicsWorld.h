@@ -95,7 +95,7 @@ class PhysicsWorld final : public DeviceService {
     // The scenery trees' shapes this device takes and leaves (see SceneryTreeShapes); without
     // them (and until this is called) it rebuilds its own.
     void ShareSceneryTrees(std::shared_ptr<SceneryTreeShapes> shapes);
-    // A scenery tree as its last rebuild left it: 0 and 1 the static colliders' two sets, 2
+    // A scenery tree as it stands: 0 and 1 the static colliders' two sets, 2
     // the static triggers.
     std::vector<SceneryTreeNode> SceneryTree(int which) const;
 
