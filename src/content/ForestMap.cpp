@@ -139,4 +139,10 @@ std::shared_ptr<const NavMesh> ForestMap::SharedNavMesh() {
     return mesh;
 }
 
+std::shared_ptr<SceneryTreeShapes> ForestMap::SharedSceneryTrees() {
+    // Process-wide: each shape in it is left once by the first device to rebuild that tree.
+    static const auto shapes = std::make_shared<SceneryTreeShapes>();
+    return shapes;
+}
+
 }  // namespace pinehunt

@@ -24,6 +24,7 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/HeightGrid.h"
+#include "platform/physics/SceneryTreeShapes.h"
 
 namespace pinehunt {
 
@@ -127,6 +128,9 @@ class ForestMap {
     // The process-wide map and navmesh (see the top of this file).
     static const ForestMap& Shared();
     static std::shared_ptr<const NavMesh> SharedNavMesh();
+    // The scenery trees the devices playing on the map share: one device's rebuild serves
+    // every device whose scenery tree is the same (see SceneryTreeShapes).
+    static std::shared_ptr<SceneryTreeShapes> SharedSceneryTrees();
     // forest.navmesh in the directory PINEHUNT_CACHE_DIR names, else in the build's cache/.
     static std::filesystem::path NavMeshCachePath();
 

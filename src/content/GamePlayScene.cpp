@@ -25,6 +25,7 @@
 #include "platform/engine/ui/Ui.h"
 #include "platform/kits/creature/CrowdDetail.h"
 #include "platform/kits/player/NpcRegistry.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace pinehunt {
 
@@ -381,6 +382,8 @@ void BuildGamePlayScene(World& world, const MatchManagerOptions& options) {
     // The forest itself: terrain, trees, rocks, houses and the named volumes, and the
     // device's navigation on the map's shared navmesh (built once per process).
     const ForestMap& map = ForestMap::Shared();
+    // Every device builds the same forest: one rebuild of its scenery tree serves them all.
+    world.device().Service<PhysicsWorld>().ShareSceneryTrees(ForestMap::SharedSceneryTrees());
     // The crowd steers in full only near the hunters (the forest serves its detail port).
     map.BuildScenery(world).AddComponent<CrowdDetail>();
     map.AttachNavigation(world.device(), ForestMap::SharedNavMesh());

@@ -27,6 +27,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 PhysicsWorld::Impl::Impl() {
     filter.ignored = &ignored;
+    broadphase.setVelocityPrediction(kMovingLeafLead);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     sceneryBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
 }

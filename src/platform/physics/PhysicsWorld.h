@@ -17,6 +17,7 @@
 // Queries never change the world. They see colliders where the last fixed step put them
 // (SyncTransforms re-reads the moving ones now). Distances are capped at kMaxQueryDistance.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,7 +29,19 @@
 
 namespace pinehunt {
 
+class SceneryTreeShapes;
+
 inline constexpr float kMaxQueryDistance = 10000.0f;
+
+// A node of a scenery tree, for comparing two devices' trees: depth first, the first child
+// first, so the leaf flags give the tree's form.
+struct SceneryTreeNode {
+    bool leaf = false;
+    uint64_t collider = 0;  // a leaf's collider id
+    float min[3] = {};
+    float max[3] = {};
+    bool operator==(const SceneryTreeNode&) const = default;
+};
 
 class PhysicsWorld final : public DeviceService {
   public:
@@ -78,6 +91,13 @@ class PhysicsWorld final : public DeviceService {
     size_t colliderCount() const;
     // Trigger pairs overlapping after the last fixed step.
     size_t overlapCount() const;
+
+    // The scenery trees' shapes this device takes and leaves (see SceneryTreeShapes); without
+    // them (and until this is called) it rebuilds its own.
+    void ShareSceneryTrees(std::shared_ptr<SceneryTreeShapes> shapes);
+    // A scenery tree as it stands: 0 and 1 the static colliders' two sets, 2
+    // the static triggers.
+    std::vector<SceneryTreeNode> SceneryTree(int which) const;
 
   private:
     friend class Collider;

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayBox.h"
+#include "platform/physics/SceneryTreeShapes.h"
 
 namespace pinehunt {
 
@@ -132,6 +134,14 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     // Moving colliders. Its broadphase is stepped (and re-balanced) every fixed step.
     btDbvtBroadphase broadphase;
+    // How far a moving collider's leaf box runs ahead of it, in half its size along each
+    // axis it moves on. With Bullet's bare 5 cm a creature left its box at two steps in
+    // three, and each time its leaf was taken out of the tree, put back and searched for
+    // new pairs. A longer box only adds pairs that do not touch, which the trigger step
+    // tests and drops. RaycastExcept and RaycastAll order equal distances by collider id,
+    // whatever the tree's shape; Raycast and SphereCast keep the first of two hits at the
+    // very same distance in the tree's order.
+    static constexpr float kMovingLeafLead = 2.0f;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     // Static colliders (scenery): a tree that is only queried. It is never stepped, so it
     // is not re-balanced while creatures come and go; it is rebuilt whole at the next
@@ -143,6 +153,8 @@ struct PhysicsWorld::Impl {
     // collider's proxy in the scenery broadphase.
     btDbvt staticTriggers;
     bool sceneryChanged = false;
+    // Shapes of the scenery trees shared with the process's other devices, if any.
+    std::shared_ptr<SceneryTreeShapes> sharedTrees;
     // The scenery trees (both sets) copied flat at each rebuild, for the rays; valid until
     // the scenery changes again.
     FlatTree flatScenery[2];
@@ -220,6 +232,8 @@ struct PhysicsWorld::Impl {
     // told so at every step, as they once were, and a collider that did not move costs
     // nothing.
     void StepBroadphase();
+    // Rebuilds the scenery trees (after the scenery changed) and their flat copies.
+    void RebuildScenery();
     // Both worlds, scenery first, for the queries.
     template <typename Query>
     void EachWorld(Query&& query) {

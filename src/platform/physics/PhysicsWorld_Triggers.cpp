@@ -256,15 +256,7 @@ void PhysicsWorld::OnFixedStep() {
     // 1. Moving colliders follow their transforms; scenery that changed since the last
     // step gets its tree rebuilt once.
     SyncTransforms();
-    if (s.sceneryChanged) {
-        for (btDbvt& set : s.sceneryBroadphase.m_sets)
-            set.optimizeTopDown();
-        s.staticTriggers.optimizeTopDown();
-        s.sceneryChanged = false;
-        for (int set = 0; set < 2; ++set)
-            s.flatScenery[set].CopyOf(s.sceneryBroadphase.m_sets[set]);
-        s.flatSceneryValid = true;
-    }
+    if (s.sceneryChanged) s.RebuildScenery();
 
     // 2. Exact tests on the trigger pairs the broadphases let through.
     s.StepBroadphase();

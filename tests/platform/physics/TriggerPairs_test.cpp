@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -141,6 +142,41 @@ TEST_F(TriggerPairsTest, EveryStepHasExactlyThePairsThatTouch) {
     }
     // A crowded scene: more than a pair a step on average.
     EXPECT_GT(overlaps, 400u);
+}
+
+// Walkers that go steadily (a few centimetres to a few decimetres a step, turning now and
+// then), as creatures do: their boxes in the broadphase run ahead of them, so most steps a
+// walker stays in its box and keeps pairs it does not touch yet, or no more.
+TEST_F(TriggerPairsTest, SteadyWalkersHaveExactlyThePairsThatTouch) {
+    std::vector<Vector3> heading(bodies.size());
+    size_t overlaps = 0;
+    size_t changes = 0;
+    std::set<NamePair> last;
+    for (int step = 0; step < 600; ++step) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            Body& b = bodies[i];
+            if (b.collider->isStatic()) continue;
+            if (step % 40 == 0 || rng.Range(0.0f, 1.0f) < 0.02f) {
+                heading[i] = Vector3(rng.Range(-0.3f, 0.3f), 0, rng.Range(-0.3f, 0.3f));
+            }
+            Transform& t = b.object->transform();
+            Vector3 at = t.position() + heading[i];
+            // Back inside the crowd at its edge.
+            if (std::abs(at.x) > 16 || std::abs(at.z) > 16) {
+                heading[i] = -heading[i];
+                at = t.position() + heading[i];
+            }
+            t.setPosition(at);
+        }
+        physics.OnFixedStep();
+        const std::set<NamePair> expected = Expected();
+        ASSERT_EQ(heard, expected) << "step " << step;
+        overlaps += expected.size() / 2;
+        if (expected != last) ++changes;
+        last = expected;
+    }
+    EXPECT_GT(overlaps, 600u);
+    EXPECT_GT(changes, 100u);  // pairs begin and end all along
 }
 
 // A resting pair whose sides become one body without moving ends at the next step: the pair
