@@ -7,11 +7,14 @@
 namespace pinehunt {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // A component's destructor that looks up a sibling finds only the ones still there.
     ForgetLookups();
+    // The components go first, in order, while the transform and the name they may use
+    // are still there (they are declared before them).
+    components_.clear();
 }
 
 GameObject& GameObject::Create(std::string name) {

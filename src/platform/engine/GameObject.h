@@ -146,17 +146,22 @@ class GameObject : public Object {
     void OnParentChanged(bool wasActiveInHierarchy);
     void ActivationChanged(bool nowActive);
 
-    World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // Layout: the flags fill the tail of Object's layout, and with the world and the
+    // component list they share the object's first cache line, which is all an animator's
+    // or a component's per-frame check of its object reads. Declared after the transform
+    // and the name, the components would be destroyed before them (the destructor clears
+    // the list first, so a component's destructor still finds both).
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // activeSelf_ and the parent's activeInHierarchy_
     bool keptAcrossLoads_ = false;
+    int layer_ = 0;
+    World* world_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     int sceneHandle_ = 0;
     size_t worldIndex_ = 0;
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
     static constexpr size_t kLookupSlots = 8;
     mutable std::array<Lookup, kLookupSlots> lookups_{};
     mutable uint8_t nextLookup_ = 0;

@@ -122,25 +122,34 @@ class Transform {
   private:
     friend class GameObject;
     friend class World;
-    GameObject* owner_;
-    Transform* parent_ = nullptr;
-    Transform* root_ = this;  // parent_ ? parent_->root_ : this
-    std::vector<Transform*> children_;
-    Vector3 localPosition_{0};
-    Quaternion localRotation_{1, 0, 0, 0};
-    Vector3 localScale_{1};
-    void Touch();  // a new stamp for a change of the local values or the parent
-    // After a change of parent_ or of the owner's active flag: sets root_ and the owners'
-    // activeInHierarchy anew here and below, down to where neither changes. No hook runs.
-    void RefreshHierarchy();
-    uint64_t version_ = 0;  // the stamp of the last such change
-
+    // Layout: the owner, the parent, the stale flags and the kept world pose come first, so
+    // that a read of the position or rotation (what most per-frame readers ask) touches one
+    // cache line of the transform, not the two the pose and its flag were spread over.
     struct Pose {
         Vector3 position{0};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1};
         uint64_t version = 0;  // the newest stamp on the way to the root
     };
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    mutable bool poseStale_ = true;
+    // Every child's pose is stale. Set when this marks its children; cleared when a child
+    // refreshes its pose. A child joins stale (SetParent touches it).
+    mutable bool childrenStale_ = true;
+    mutable Pose pose_;
+    PoseWatch* watches_ = nullptr;
+    Transform* root_ = this;  // parent_ ? parent_->root_ : this
+    uint64_t version_ = 0;    // the stamp of the last change of the local values or parent
+    Vector3 localPosition_{0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1};
+    std::vector<Transform*> children_;
+    void Touch();  // a new stamp for a change of the local values or the parent
+    // After a change of parent_ or of the owner's active flag: sets root_ and the owners'
+    // activeInHierarchy anew here and below, down to where neither changes. No hook runs.
+    void RefreshHierarchy();
+
     const Pose& pose() const {
         if (poseStale_) RefreshPose();
         return pose_;
@@ -151,12 +160,6 @@ class Transform {
     // it skips the children when all of them are known to be stale still, so a transform
     // that moves every frame while nobody reads below it does not touch its children.
     void MarkPoseStale();
-    mutable Pose pose_;
-    mutable bool poseStale_ = true;
-    // Every child's pose is stale. Set when this marks its children; cleared when a child
-    // refreshes its pose. A child joins stale (SetParent touches it).
-    mutable bool childrenStale_ = true;
-    PoseWatch* watches_ = nullptr;
 };
 
 }  // namespace pinehunt

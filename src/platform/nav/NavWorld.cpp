@@ -203,6 +203,7 @@ void NavWorld::Impl::FixedStep(float seconds, NavWorld& world) {
         if (k + kObjectsAhead < count) Prefetch(stepped[k + kObjectsAhead], true);
         const int i = stepped[k];
         Changed(i);
+        KeepVelocity(i);
         const Stepping stepping = steppingAt[static_cast<size_t>(i)];
         NavAgent& a = *byIndex[static_cast<size_t>(i)];
         Follow(a, stepping == Stepping::Coarse ? seconds * kCoarseStepEvery : seconds, world);

@@ -51,6 +51,15 @@ struct NavWorld::Impl {
         float value = 0;
     };
     std::vector<uint64_t> stampAt;
+    // The velocity of each placed agent's crowd entry, kept in a dense array so that an
+    // agent asked every frame does not read a line of its 624-byte entry for it. The crowd
+    // changes an entry's velocity only in an update the agent is active in, and every agent
+    // active in one is stepped: the copy is taken for each stepped agent after the step's
+    // updates, and at placement (where the crowd starts the entry at rest).
+    std::vector<Vector3> velocityAt;
+    void KeepVelocity(int index) {
+        velocityAt[static_cast<size_t>(index)] = nav::ToVec(crowd->getAgent(index)->vel);
+    }
     mutable std::vector<RemainingMemo> remainingAt;
     uint64_t stamps = 0;
     void Changed(int index) { stampAt[static_cast<size_t>(index)] = ++stamps; }

@@ -29,6 +29,7 @@ void NavWorld::Impl::Release() {
     watchAt.clear();
     movedList.clear();
     stampAt.clear();
+    velocityAt.clear();
     remainingAt.clear();
     dtFreeNavMeshQuery(query);
     query = nullptr;
@@ -63,6 +64,7 @@ void NavWorld::Impl::EnsureCapacity(int needed, NavWorld& world) {
     }
     movedList.clear();
     stampAt.assign(static_cast<size_t>(size), 0);
+    velocityAt.assign(static_cast<size_t>(size), Vector3(0));
     remainingAt.assign(static_cast<size_t>(size), RemainingMemo{});
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     // Medium quality: good enough steering at a fraction of the default's cost.
@@ -115,6 +117,7 @@ bool NavWorld::Impl::Place(NavAgent& agent, Vector3 position, NavWorld& world) {
     coarseAt[at] = agent.coarse_ ? 1 : 0;
     steppingAt[at] = Stepping::Rests;
     Changed(index);
+    KeepVelocity(index);
     WriteObject(agent, ToVec(nearest), world);
     // Watched from the read-back on: the next change by anyone is heard.
     watchAt[at].moved = false;
@@ -349,7 +352,7 @@ float NavAgent::remainingDistance() const {
 
 Vector3 NavAgent::velocity() const {
     if (world_ == nullptr || crowdIndex_ < 0) return Vector3(0);
-    return ToVec(world_->impl_->crowd->getAgent(crowdIndex_)->vel);
+    return world_->impl_->velocityAt[static_cast<size_t>(crowdIndex_)];
 }
 
 }  // namespace pinehunt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
@@ -174,6 +176,59 @@ TEST_F(NavDetailTest, TheRemainingDistanceOfFullAndCoarseAgentsIsTheirWayLeftAtE
                 Math::Distance(far->transform().position(), Vector3(-85, 0, 0)), 0.02f);
     far->ResetPath();
     EXPECT_EQ(far->remainingDistance(), 0.0f);
+}
+
+// The velocity an agent reports is kept apart from the crowd's entry: it must be the one
+// the crowd moved it with at its last step, full or coarse, and at rest after a placement.
+// On the open strip a step moves an agent by its velocity times the step's time, so the
+// move of every frame tells the velocity the crowd used.
+TEST_F(NavDetailTest, TheVelocityOfFullAndCoarseAgentsIsTheOneOfTheirLastStep) {
+    Bind();
+    watchers->points = {{5, 0, 0}};
+    Look();
+    ASSERT_TRUE(near->steeredInFull());
+    ASSERT_FALSE(far->steeredInFull());
+    near->SetDestination({40, 0, 0});
+    far->SetDestination({-55, 0, 0});
+    const float fixed = device->time().fixedDeltaTime;
+    // A coarse agent is stepped in full while the crowd searches its path, so it may take
+    // its first step with the full step's time.
+    struct Watched {
+        NavAgent* agent;
+        std::vector<float> stepSeconds;
+        Vector3 before;
+        Vector3 velocityBefore;
+        int moves = 0;
+        float worst = 0;
+    };
+    Watched watched[] = {{near, {fixed}, {}, {}},
+                         {far, {fixed, fixed * NavWorld::kCoarseStepEvery}, {}, {}}};
+    for (int i = 0; i < 120; ++i) {
+        for (Watched& w : watched) {
+            w.before = w.agent->transform().position();
+            w.velocityBefore = w.agent->velocity();
+        }
+        device.Frame(fixed);  // one crowd step a frame
+        for (Watched& w : watched) {
+            const Vector3 move = w.agent->transform().position() - w.before;
+            float off = Math::Distance(w.agent->velocity(), w.velocityBefore);
+            if (move != Vector3(0)) {
+                ++w.moves;
+                off = std::numeric_limits<float>::infinity();
+                for (float seconds : w.stepSeconds)
+                    off = std::min(off, Math::Distance(w.agent->velocity(), move / seconds));
+            }
+            w.worst = std::max(w.worst, off);
+        }
+    }
+    for (const Watched& w : watched) {
+        EXPECT_GT(w.moves, 20);
+        EXPECT_LT(w.worst, 0.01f);
+    }
+    // Placed anew, an agent is at rest.
+    ASSERT_GT(Math::Magnitude(far->velocity()), 1.0f);
+    ASSERT_TRUE(far->Warp({-80, 0, 0}));
+    EXPECT_EQ(far->velocity(), Vector3(0));
 }
 
 // The crowd moves in fixed steps: a phone at 30 frames a second walks its agents exactly

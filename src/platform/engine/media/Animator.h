@@ -58,6 +58,26 @@ struct AnimatorChange {
 };
 
 class Animator : public Component {
+    // Layout: what LateUpdate reads every frame (and the revision a reader of the values
+    // checks) comes first, next to the component's own fields, so that an animator's frame
+    // touches two or three cache lines: with many creatures the frame is bound by memory.
+  private:
+    struct IKReceiverEntry {
+        Ref<Component> component;
+        AnimatorIKReceiver* receiver;
+    };
+    float stateTime_ = 0;  // seconds in the current state
+
+  public:
+    float speed = 1;
+
+  private:
+    uint64_t revision_ = 0;
+    size_t ikScannedComponents_ = 0;
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<IKReceiverEntry> ikReceivers_;
+    std::string state_;
+
   public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -94,7 +114,6 @@ class Animator : public Component {
     // not list); it keeps growing past 1 (1.5 is half-way through a second pass).
     float normalizedTime() const;
 
-    float speed = 1;
     bool applyRootMotion = false;
 
     // Inverse kinematics targets, as the IK receivers set them.
@@ -121,13 +140,6 @@ class Animator : public Component {
     void LateUpdate() override;
 
   private:
-    struct IKReceiverEntry {
-        Ref<Component> component;
-        AnimatorIKReceiver* receiver;
-    };
-    std::vector<IKReceiverEntry> ikReceivers_;
-    size_t ikScannedComponents_ = 0;
-
     AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, const char* use);
     const AnimatorParameter* Find(std::string_view name, AnimatorParameterType type,
                                   const char* use) const;
@@ -145,11 +157,7 @@ class Animator : public Component {
         Quaternion rotation{1, 0, 0, 0};
     };
 
-    std::shared_ptr<const AnimatorController> controller_;
     std::vector<AnimatorParameter> parameters_;
-    std::string state_;
-    float stateTime_ = 0;  // seconds in the current state
-    uint64_t revision_ = 0;
     RingQueue<AnimatorChange> history_;
     std::vector<std::unique_ptr<const std::string>> historyNames_;  // the names history_ shows
     std::array<IKGoal, 4> ik_{};

@@ -72,10 +72,12 @@ namespace pinehunt {
 class NavAgent;
 
 class CreatureAI : public Component {
-    // Layout: what a steady frame (Update, Think, Wander, Engage, the animator's values)
-    // reads and writes comes first, settings included, so that it shares as few cache
-    // lines as possible: with many creatures the frame is bound by memory, not work.
-    // Content, hooks and rarely used state follow.
+    // Layout: what every steady frame reads and writes (Update, Think, the idle and
+    // wandering creature's checks, the animator's values) comes first, settings included:
+    // bytes 0-435, seven cache lines where it was nine (the search list's bounds, read by
+    // the target pick of every hostile creature without a target, were past line eight).
+    // What a fight, a flight or a new leg adds follows, then content, hooks and rarely
+    // used state: with many creatures the frame is bound by memory, not work.
   private:
     struct TargetEntry {
         Ref<GameObject> object;
@@ -103,18 +105,21 @@ class CreatureAI : public Component {
     bool detectionOn_ = true;
     bool moverMissingLogged_ = false;
     double nextDetection_ = 0;
-    double nextAttack_ = 0;
-    double hitUntil_ = 0;
     double provokedUntil_ = -1;
     double idleUntil_ = 0;
     double wanderGiveUpAt_ = 0;
-    double nextFleePlan_ = 0;
     std::optional<PendingSwing> swing_;
     std::vector<PendingImpact> impacts_;
     CombatTarget combat_;
-    Vector3 spawnPoint_{0};
-    Vector3 lastDestination_{0};
     CreatureAnimation animation_;
+    // The authority check's kept answer (setAuthority).
+    std::function<bool()> authorityCheck_;
+    const uint64_t* authorityChanges_ = nullptr;
+    mutable uint64_t authoritySeen_ = 0;  // the count the kept answer was asked at
+    mutable bool authorityKept_ = false;
+    mutable bool authorityAnswer_ = true;
+    // Walked by the search and the target pick only; the pick reads its bounds every frame.
+    std::vector<TargetEntry> potential_;
 
   public:
     CreatureAI() = default;
@@ -129,18 +134,24 @@ class CreatureAI : public Component {
     void setAuthority(std::function<bool()> check, const uint64_t* changes = nullptr);
     bool thinksHere() const;
 
-  private:
-    std::function<bool()> authorityCheck_;
-    const uint64_t* authorityChanges_ = nullptr;
-    mutable uint64_t authoritySeen_ = 0;  // the count the kept answer was asked at
-    mutable bool authorityKept_ = false;
-    mutable bool authorityAnswer_ = true;
-
-  public:
     // ---- Health ----
     int32_t startingHealth = 100;
     int32_t currentHealth = 100;  // set to startingHealth at creation (Awake)
     float healthFraction() const;
+
+    // ---- Behaviour ----
+    CreatureBehaviour behaviour = CreatureBehaviour::Aggressive;
+    CreatureConfidence confidence = CreatureConfidence::Brave;
+    float cowardFleeHealthFraction = 0.5f;
+    float braveFleeHealthFraction = 0.0f;
+    float provokedSeconds = 20.0f;  // a hit keeps the creature provoked this long
+
+    // ---- Detection ----
+    float detectionRadius = 30.0f;
+    float detectionInterval = 0.5f;  // seconds between target searches
+    // Layers that block sight between the creature's eye and a target; none: no sight test.
+    LayerMask sightBlockMask = LayerMask::None();
+    float eyeHeight = 1.5f;
 
     // ---- Movement ----
     float walkSpeed = 2.0f;
@@ -152,20 +163,15 @@ class CreatureAI : public Component {
     float wanderWaitMax = 5.0f;
     float fleeDistance = 20.0f;  // how far one flee leg runs
 
-    // ---- Detection ----
-    float detectionRadius = 30.0f;
-    float detectionInterval = 0.5f;  // seconds between target searches
-    // Layers that block sight between the creature's eye and a target; none: no sight test.
-    LayerMask sightBlockMask = LayerMask::None();
-    float eyeHeight = 1.5f;
+  private:
+    // Read in a fight, a flight or when a new leg sets out.
+    double nextAttack_ = 0;
+    double hitUntil_ = 0;
+    double nextFleePlan_ = 0;
+    Vector3 spawnPoint_{0};
+    Vector3 lastDestination_{0};
 
-    // ---- Behaviour ----
-    CreatureBehaviour behaviour = CreatureBehaviour::Aggressive;
-    CreatureConfidence confidence = CreatureConfidence::Brave;
-    float cowardFleeHealthFraction = 0.5f;
-    float braveFleeHealthFraction = 0.0f;
-    float provokedSeconds = 20.0f;  // a hit keeps the creature provoked this long
-
+  public:
     // ---- Attacks ----
     // The current weapon's distances; set from the weapon at creation, then changed by the
     // game's attack-type switch.
@@ -187,11 +193,6 @@ class CreatureAI : public Component {
     std::vector<std::string> rangedAbilities;  // effect templates of the ranged attack
     int32_t currentAbilityIndex = 0;
     Vector3 abilitySpawnOffset{0, 1.5f, 1.0f};  // in the creature's local space
-
-  private:
-    // Read only while the creature has or looks for targets: the list is walked by the
-    // search and the target pick, not by a frame without targets.
-    std::vector<TargetEntry> potential_;
 
   public:
     // ---- Identity (set with the template; read by the game) ----
