@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/BoxQueryTree.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayBox.h"
@@ -142,6 +143,11 @@ struct PhysicsWorld::Impl {
     // pair with these, so it looks here instead of in all the scenery. Leaves hold the
     // collider's proxy in the scenery broadphase.
     btDbvt staticTriggers;
+    // The static triggers' tree copied for the trigger step's lookups, and the fixed step
+    // it was copied at: it holds while the scenery last changed no later than that.
+    BoxQueryTree triggersCopy;
+    int triggersCopyStep = -1;
+    std::vector<int32_t> copyStack;
     bool sceneryChanged = false;
     // The scenery trees (both sets) copied flat at each rebuild, for the rays; valid until
     // the scenery changes again.

@@ -123,7 +123,9 @@ struct SceneryPairs final : btDbvt::ICollide {
     SceneryPairs(const PairFilter& filter, std::vector<CandidatePair>& out, int now)
         : filter(filter), out(out), now(now) {}
     void Process(const btDbvtNode* leaf) override {
-        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        Add(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+    void Add(btBroadphaseProxy* proxy) {
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (selfStill && other->getUserIndex3() < now) return;
         if (!filter.needBroadphaseCollision(self, proxy)) return;
@@ -136,6 +138,12 @@ struct SceneryPairs final : btDbvt::ICollide {
     btBroadphaseProxy* self = nullptr;
     bool selfStill = false;
 };
+
+// Colliders under one root object are one body. The root transforms stand for their
+// objects (each object has one), and a component reads its transform without a call.
+bool OneBody(const Collider& x, const Collider& y) {
+    return &x.transform().root() == &y.transform().root();
+}
 
 bool ByKey(const Overlap& l, const Overlap& r) {
     return l.key < r.key;
@@ -153,7 +161,7 @@ std::optional<Overlap> OverlapOf(const CandidatePair& pair) {
         std::swap(x, y);
         std::swap(oa, ob);
     }
-    if (&x->root() == &y->root()) return std::nullopt;
+    if (OneBody(*x, *y)) return std::nullopt;
     if (!Touching(*x, *y, *oa, *ob)) return std::nullopt;
     return Overlap{PairKey{x->id(), y->id()}, x, y, false, false};
 }
@@ -186,7 +194,20 @@ void PhysicsWorld::Impl::FindCandidates() {
         if (sceneryStill && found.selfStill) continue;
         const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
         if (!c->isTrigger()) {
-            staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack, found);
+            if (now == INT32_MIN) {
+                staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack,
+                                                     found);
+                continue;
+            }
+            // The copy holds while the scenery (the static triggers with it) stayed as it
+            // was when it was made.
+            if (sceneryChangeStep > triggersCopyStep) {
+                triggersCopy.CopyOf(staticTriggers);
+                triggersCopyStep = now;
+            }
+            triggersCopy.Query(box, copyStack, [&found](void* leaf) {
+                found.Add(static_cast<btBroadphaseProxy*>(leaf));
+            });
             continue;
         }
         for (btDbvt& set : sceneryBroadphase.m_sets)
@@ -231,8 +252,7 @@ void PhysicsWorld::Impl::ComparePairs() {
             o.heardA = last.heardA;
             o.heardB = last.heardB;
             enter(o);
-        } else if (stoodStill(*last.a) && stoodStill(*last.b) &&
-                   &last.a->root() != &last.b->root()) {
+        } else if (stoodStill(*last.a) && stoodStill(*last.b) && !OneBody(*last.a, *last.b)) {
             // Neither side moved: it touches as it did (most pairs are a resting creature
             // inside a region). The one-body test still runs, as a root can change in place.
             enter(last);
