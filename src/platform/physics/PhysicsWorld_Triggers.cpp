@@ -118,7 +118,7 @@ bool Touching(Collider& a, Collider& b, const btCollisionObject& oa, const btCol
 }
 
 // Collects the scenery a moving collider's box meets, as the pair filter allows, leaving
-// out the pairs whose two sides both stood still (`Impl::StoodStill`).
+// out the pairs whose two sides both stood still (`Impl::StillBefore`).
 struct SceneryPairs final : btDbvt::ICollide {
     SceneryPairs(const PairFilter& filter, std::vector<CandidatePair>& out, int now)
         : filter(filter), out(out), now(now) {}
@@ -236,7 +236,8 @@ void PhysicsWorld::Impl::ComparePairs() {
     enters.clear();
     const int now = StillBefore();
     auto stoodStill = [now](const Collider& c) { return c.body_->object.getUserIndex3() < now; };
-    auto enter = [this](const Overlap& o) {
+    // A pair on this step's list; its sides that have not heard the enter yet will.
+    auto keep = [this](const Overlap& o) {
         found.push_back(o);
         if (!o.heardA || !o.heardB) enters.push_back(o.key);
     };
@@ -245,23 +246,23 @@ void PhysicsWorld::Impl::ComparePairs() {
     auto next = fresh.begin();
     for (const Overlap& last : overlaps) {
         for (; next != fresh.end() && next->key < last.key; ++next)
-            enter(*next);
+            keep(*next);
         if (next != fresh.end() && next->key == last.key) {
             // Still touching: it keeps what its sides have heard.
             Overlap o = *next++;
             o.heardA = last.heardA;
             o.heardB = last.heardB;
-            enter(o);
+            keep(o);
         } else if (stoodStill(*last.a) && stoodStill(*last.b) && !OneBody(*last.a, *last.b)) {
             // Neither side moved: it touches as it did (most pairs are a resting creature
             // inside a region). The one-body test still runs, as a root can change in place.
-            enter(last);
+            keep(last);
         } else if (last.announced()) {
             exits.push_back(last);
         }
     }
     for (; next != fresh.end(); ++next)
-        enter(*next);
+        keep(*next);
 }
 
 void PhysicsWorld::OnFixedStep() {
