@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/BoxQueryTree.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayBox.h"
@@ -152,6 +153,11 @@ struct PhysicsWorld::Impl {
     // pair with these, so it looks here instead of in all the scenery. Leaves hold the
     // collider's proxy in the scenery broadphase.
     btDbvt staticTriggers;
+    // The static triggers' tree copied for the trigger step's lookups, and the fixed step
+    // it was copied at: it holds while the scenery last changed no later than that.
+    BoxQueryTree triggersCopy;
+    int triggersCopyStep = -1;
+    std::vector<int32_t> copyStack;
     bool sceneryChanged = false;
     // Shapes of the scenery trees shared with the process's other devices, if any.
     std::shared_ptr<SceneryTreeShapes> sharedTrees;
@@ -178,12 +184,11 @@ struct PhysicsWorld::Impl {
     // step (Body::changed): the only ones whose scenery pairs can differ from the last step's.
     std::vector<Collider*> changedMoving;
     // Storage the trigger step reuses, so a steady step allocates nothing.
+    // The candidates are the pairs with a side that changed; the others keep last step's
+    // answer without being looked at.
     std::vector<CandidatePair> candidates;
-    // candidates[kept.first, kept.second) are last step's scenery pairs of moving colliders
-    // that stood still, in the last step's order (sorted, all touching then).
-    std::pair<size_t, size_t> kept{0, 0};
-    std::vector<Overlap> fresh;  // the other candidates' overlaps, before the merge
-    std::vector<Overlap> found;
+    std::vector<Overlap> fresh;  // the candidates that touch, sorted by key
+    std::vector<Overlap> found;  // this step's list, made from the last one and `fresh`
     std::vector<Overlap> exits;
     std::vector<PairKey> enters;
     btNodeStack sceneryStack;
@@ -214,9 +219,20 @@ struct PhysicsWorld::Impl {
     // Puts the collider's Bullet object into the scenery or the moving world, as its
     // static flag says, and takes it out of the one it is in.
     void AddObject(Collider& collider);
-    // The pairs whose boxes may meet into `candidates`: the moving world's broadphase pairs,
-    // and each moving collider against the scenery tree.
+    // A collider stood still since the last trigger step when its object's change step is
+    // below this (nothing is still once the steps no longer fit the user index).
+    int StillBefore() const;
+    // The pairs whose boxes may meet and that have a side that did not stand still into
+    // `candidates`: the moving world's broadphase pairs, and moving colliders against the
+    // scenery tree.
     void FindCandidates();
+    // The candidates that touch now into `fresh`.
+    void TestCandidates();
+    // This step's pairs into `found`: `fresh`, and the last step's pairs whose sides both
+    // stood still and are still two bodies (they touch as they did: only a move changes
+    // that, and every pair that touches stays a broadphase pair while its boxes do not
+    // move). The exits and enters from the difference.
+    void ComparePairs();
     void RemoveObject(Collider& collider);
     // A moving collider is watched and queued for the next sync; untracking drops it from
     // the queues.

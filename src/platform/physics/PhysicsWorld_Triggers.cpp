@@ -117,30 +117,41 @@ bool Touching(Collider& a, Collider& b, const btCollisionObject& oa, const btCol
     return ConvexTouch(oa, ob);
 }
 
-// Collects the scenery a moving collider's box meets, as the pair filter allows.
+// Collects the scenery a moving collider's box meets, as the pair filter allows, leaving
+// out the pairs whose two sides both stood still (`Impl::StillBefore`).
 struct SceneryPairs final : btDbvt::ICollide {
-    SceneryPairs(const PairFilter& filter, std::vector<CandidatePair>& out)
-        : filter(filter), out(out) {}
+    SceneryPairs(const PairFilter& filter, std::vector<CandidatePair>& out, int now)
+        : filter(filter), out(out), now(now) {}
     void Process(const btDbvtNode* leaf) override {
-        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        Add(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+    void Add(btBroadphaseProxy* proxy) {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (selfStill && other->getUserIndex3() < now) return;
         if (!filter.needBroadphaseCollision(self, proxy)) return;
-        out.push_back(CandidatePair{static_cast<const btCollisionObject*>(self->m_clientObject),
-                                    static_cast<const btCollisionObject*>(proxy->m_clientObject)});
+        out.push_back(
+            CandidatePair{static_cast<const btCollisionObject*>(self->m_clientObject), other});
     }
     const PairFilter& filter;
     std::vector<CandidatePair>& out;
+    const int now;
     btBroadphaseProxy* self = nullptr;
+    bool selfStill = false;
 };
+
+// Colliders under one root object are one body. The root transforms stand for their
+// objects (each object has one), and a component reads its transform without a call.
+bool OneBody(const Collider& x, const Collider& y) {
+    return &x.transform().root() == &y.transform().root();
+}
 
 bool ByKey(const Overlap& l, const Overlap& r) {
     return l.key < r.key;
 }
 
-// The overlap of one candidate pair, if its colliders touch now (`known`: it is on the last
-// step's list). Colliders under one root object are one body and do not trigger each other.
-// `previous`: the last step's pairs (sorted); `step`: this step's number.
-std::optional<Overlap> OverlapOf(const CandidatePair& pair, bool known,
-                                 const std::vector<Overlap>& previous, uint64_t step) {
+// The overlap of one candidate pair, if its colliders touch now. Colliders under one root
+// object are one body and do not trigger each other.
+std::optional<Overlap> OverlapOf(const CandidatePair& pair) {
     const btCollisionObject* oa = pair.a;
     const btCollisionObject* ob = pair.b;
     Collider* x = ColliderOf(oa);
@@ -150,94 +161,53 @@ std::optional<Overlap> OverlapOf(const CandidatePair& pair, bool known,
         std::swap(x, y);
         std::swap(oa, ob);
     }
-    const PairKey key{x->id(), y->id()};
-    // Two colliders that stood still since the last step touch as they did then (most
-    // trigger pairs are a resting creature inside a region); only moved pairs are tested.
-    const bool unchanged = step < static_cast<uint64_t>(INT32_MAX) &&
-                           oa->getUserIndex3() < static_cast<int>(step) &&
-                           ob->getUserIndex3() < static_cast<int>(step);
-    if (unchanged) {
-        if (!known) {
-            const auto it =
-                std::lower_bound(previous.begin(), previous.end(), key,
-                                 [](const Overlap& o, const PairKey& k) { return o.key < k; });
-            if (it == previous.end() || it->key != key) return std::nullopt;
-        }
-        // The one-body test last: a pair that does not touch never needs its roots.
-        if (&x->root() == &y->root()) return std::nullopt;
-    } else {
-        if (&x->root() == &y->root()) return std::nullopt;
-        if (!Touching(*x, *y, *oa, *ob)) return std::nullopt;
-    }
-    return Overlap{key, x, y, false, false};
-}
-
-// Pairs touching now into `found`, sorted by key, each once. The candidates in `kept` are
-// already in key order: only the others are sorted, and the two runs are merged.
-void FindOverlaps(const std::vector<CandidatePair>& candidates, std::pair<size_t, size_t> kept,
-                  const std::vector<Overlap>& previous, uint64_t step, std::vector<Overlap>& fresh,
-                  std::vector<Overlap>& found) {
-    fresh.clear();
-    found.clear();
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        if (i == kept.first) i = kept.second;
-        if (i == candidates.size()) break;
-        if (auto o = OverlapOf(candidates[i], false, previous, step)) fresh.push_back(*o);
-    }
-    std::sort(fresh.begin(), fresh.end(), ByKey);
-    auto next = fresh.begin();
-    for (size_t i = kept.first; i < kept.second; ++i) {
-        const auto o = OverlapOf(candidates[i], true, previous, step);
-        if (!o) continue;
-        for (; next != fresh.end() && ByKey(*next, *o); ++next)
-            found.push_back(*next);
-        found.push_back(*o);
-    }
-    found.insert(found.end(), next, fresh.end());
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Overlap& l, const Overlap& r) { return l.key == r.key; }),
-                found.end());
+    if (OneBody(*x, *y)) return std::nullopt;
+    if (!Touching(*x, *y, *oa, *ob)) return std::nullopt;
+    return Overlap{PairKey{x->id(), y->id()}, x, y, false, false};
 }
 
 }  // namespace
 
+int PhysicsWorld::Impl::StillBefore() const {
+    return step < static_cast<uint64_t>(INT32_MAX) ? static_cast<int>(step) : INT32_MIN;
+}
+
 void PhysicsWorld::Impl::FindCandidates() {
     candidates.clear();
+    const int now = StillBefore();
     btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < array.size(); ++i) {
-        candidates.push_back(CandidatePair{
-            static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject),
-            static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject)});
+        const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
+        if (a->getUserIndex3() < now && b->getUserIndex3() < now) continue;
+        candidates.push_back(CandidatePair{a, b});
     }
-    // While the scenery stays as it was, a moving collider that has not moved since the last
-    // step has exactly the scenery pairs it had then (unchanged pairs keep their answer), so
-    // only the colliders that moved look into the scenery tree.
-    const bool stepsCounted = step < static_cast<uint64_t>(INT32_MAX);
-    const int now = static_cast<int>(std::min<uint64_t>(step, INT32_MAX));
-    const bool sceneryStill = stepsCounted && sceneryChangeStep < now;
-    auto stoodStill = [&](const Collider& c) {
-        return sceneryStill && c.body_->object.getUserIndex3() < now;
-    };
-    kept.first = candidates.size();
-    if (sceneryStill) {
-        for (const Overlap& o : overlaps) {
-            if (o.a->isStatic() == o.b->isStatic()) continue;
-            const Collider& mover = o.a->isStatic() ? *o.b : *o.a;
-            if (stoodStill(mover))
-                candidates.push_back(CandidatePair{&o.a->body_->object, &o.b->body_->object});
-        }
-    }
-    kept.second = candidates.size();
-    // The colliders that may have new scenery pairs: while the scenery stood still, the
-    // ones that changed (the others' pairs were taken over above).
-    SceneryPairs found(filter, candidates);
+    // While the scenery stays as it was, a moving collider that stood still has only
+    // unchanged scenery pairs, so only the colliders that moved look into the scenery tree.
+    const bool sceneryStill = sceneryChangeStep < now;
+    SceneryPairs found(filter, candidates, now);
     for (Collider* c : sceneryStill ? changedMoving : moving) {
         btBroadphaseProxy* proxy = c->body_->object.getBroadphaseHandle();
-        if (proxy == nullptr || stoodStill(*c)) continue;
+        if (proxy == nullptr) continue;
         found.self = proxy;
+        found.selfStill = c->body_->object.getUserIndex3() < now;
+        if (sceneryStill && found.selfStill) continue;
         const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
         if (!c->isTrigger()) {
-            staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack, found);
+            if (now == INT32_MIN) {
+                staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack,
+                                                     found);
+                continue;
+            }
+            // The copy holds while the scenery (the static triggers with it) stayed as it
+            // was when it was made.
+            if (sceneryChangeStep > triggersCopyStep) {
+                triggersCopy.CopyOf(staticTriggers);
+                triggersCopyStep = now;
+            }
+            triggersCopy.Query(box, copyStack, [&found](void* leaf) {
+                found.Add(static_cast<btBroadphaseProxy*>(leaf));
+            });
             continue;
         }
         for (btDbvt& set : sceneryBroadphase.m_sets)
@@ -249,6 +219,52 @@ void PhysicsWorld::Impl::FindCandidates() {
     changedMoving.clear();
 }
 
+void PhysicsWorld::Impl::TestCandidates() {
+    fresh.clear();
+    for (const CandidatePair& pair : candidates) {
+        if (auto o = OverlapOf(pair)) fresh.push_back(*o);
+    }
+    std::sort(fresh.begin(), fresh.end(), ByKey);
+    fresh.erase(std::unique(fresh.begin(), fresh.end(),
+                            [](const Overlap& l, const Overlap& r) { return l.key == r.key; }),
+                fresh.end());
+}
+
+void PhysicsWorld::Impl::ComparePairs() {
+    found.clear();
+    exits.clear();
+    enters.clear();
+    const int now = StillBefore();
+    auto stoodStill = [now](const Collider& c) { return c.body_->object.getUserIndex3() < now; };
+    // A pair on this step's list; its sides that have not heard the enter yet will.
+    auto keep = [this](const Overlap& o) {
+        found.push_back(o);
+        if (!o.heardA || !o.heardB) enters.push_back(o.key);
+    };
+    // Both lists are sorted: one walk in key order gives this step's list, the exits in the
+    // last step's order and the enters in this step's.
+    auto next = fresh.begin();
+    for (const Overlap& last : overlaps) {
+        for (; next != fresh.end() && next->key < last.key; ++next)
+            keep(*next);
+        if (next != fresh.end() && next->key == last.key) {
+            // Still touching: it keeps what its sides have heard.
+            Overlap o = *next++;
+            o.heardA = last.heardA;
+            o.heardB = last.heardB;
+            keep(o);
+        } else if (stoodStill(*last.a) && stoodStill(*last.b) && !OneBody(*last.a, *last.b)) {
+            // Neither side moved: it touches as it did (most pairs are a resting creature
+            // inside a region). The one-body test still runs, as a root can change in place.
+            keep(last);
+        } else if (last.announced()) {
+            exits.push_back(last);
+        }
+    }
+    for (; next != fresh.end(); ++next)
+        keep(*next);
+}
+
 void PhysicsWorld::OnFixedStep() {
     Impl& s = *impl_;
     ++s.step;
@@ -258,38 +274,20 @@ void PhysicsWorld::OnFixedStep() {
     SyncTransforms();
     if (s.sceneryChanged) s.RebuildScenery();
 
-    // 2. Exact tests on the trigger pairs the broadphases let through.
+    // 2. Exact tests on the trigger pairs the broadphases let through that have a side
+    // that changed since the last step.
     s.StepBroadphase();
     s.FindCandidates();
-    std::vector<Overlap>& now = s.found;
-    FindOverlaps(s.candidates, s.kept, s.overlaps, s.step, s.fresh, now);
+    s.TestCandidates();
     // Handlers below may move colliders: that counts for the next step.
     s.testingPairs = false;
 
     // 3. Compare with the last step. Pairs that still overlap keep what they have heard.
+    s.ComparePairs();
+    // The last step's list becomes the next step's storage.
+    std::swap(s.overlaps, s.found);
     std::vector<Overlap>& exits = s.exits;
     std::vector<PairKey>& enters = s.enters;
-    exits.clear();
-    enters.clear();
-    size_t i = 0;
-    size_t j = 0;
-    while (i < s.overlaps.size() || j < now.size()) {
-        if (j == now.size() || (i < s.overlaps.size() && s.overlaps[i].key < now[j].key)) {
-            if (s.overlaps[i].announced()) exits.push_back(s.overlaps[i]);
-            ++i;
-        } else if (i == s.overlaps.size() || now[j].key < s.overlaps[i].key) {
-            enters.push_back(now[j].key);
-            ++j;
-        } else {
-            now[j].heardA = s.overlaps[i].heardA;
-            now[j].heardB = s.overlaps[i].heardB;
-            if (!now[j].heardA || !now[j].heardB) enters.push_back(now[j].key);
-            ++i;
-            ++j;
-        }
-    }
-    // The last step's list becomes the next step's storage.
-    std::swap(s.overlaps, now);
 
     // 4. Events. Handlers may change the world: an exit is delivered while both colliders
     // still exist (destruction waits for the frame's end, so they do); an enter only while
