@@ -47,6 +47,17 @@ class NavDetailTest : public ::testing::Test {
         return o.AddComponent<NavAgent>();
     }
     void Bind() { navDetailPort.Bind(*watchers, *watchers); }
+    // The near agent by the watcher (steered in full) and the far one (coarse) both set off
+    // along the strip.
+    void WalkNearAndFar() {
+        Bind();
+        watchers->points = {{5, 0, 0}};
+        Look();
+        ASSERT_TRUE(near->steeredInFull());
+        ASSERT_FALSE(far->steeredInFull());
+        near->SetDestination({40, 0, 0});
+        far->SetDestination({-55, 0, 0});
+    }
     // Long enough for the crowd to look at the agents' detail again.
     void Look() { device.Advance(NavWorld::kDetailInterval * 2); }
 
@@ -109,14 +120,8 @@ TEST_F(NavDetailTest, AProviderThatGoesAwayLeavesEveryAgentSteeredInFull) {
 }
 
 TEST_F(NavDetailTest, ACoarseAgentMovesEveryFewStepsAndAsFarAsAFullOne) {
-    Bind();
-    // Two agents walking the same way, one by the watcher and one far from it.
-    watchers->points = {{5, 0, 0}};
-    Look();
-    ASSERT_TRUE(near->steeredInFull());
-    ASSERT_FALSE(far->steeredInFull());
-    near->SetDestination({40, 0, 0});
-    far->SetDestination({-55, 0, 0});
+    // Two agents walking, one by the watcher and one far from it.
+    ASSERT_NO_FATAL_FAILURE(WalkNearAndFar());
     const float fixed = device->time().fixedDeltaTime;
     int farMoves = 0;
     int nearMoves = 0;
@@ -183,13 +188,7 @@ TEST_F(NavDetailTest, TheRemainingDistanceOfFullAndCoarseAgentsIsTheirWayLeftAtE
 // On the open strip a step moves an agent by its velocity times the step's time, so the
 // move of every frame tells the velocity the crowd used.
 TEST_F(NavDetailTest, TheVelocityOfFullAndCoarseAgentsIsTheOneOfTheirLastStep) {
-    Bind();
-    watchers->points = {{5, 0, 0}};
-    Look();
-    ASSERT_TRUE(near->steeredInFull());
-    ASSERT_FALSE(far->steeredInFull());
-    near->SetDestination({40, 0, 0});
-    far->SetDestination({-55, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(WalkNearAndFar());
     const float fixed = device->time().fixedDeltaTime;
     // A coarse agent is stepped in full while the crowd searches its path, so it may take
     // its first step with the full step's time.

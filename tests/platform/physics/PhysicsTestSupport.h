@@ -1,7 +1,9 @@
 #pragma once
 // Small scenes for the collision-world tests.
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -21,6 +23,20 @@ class TriggerLog : public Component {
         events.push_back("exit " + other.gameObject().name());
     }
     std::vector<std::string> events;
+};
+
+// Keeps the pairs an object's side has heard: (self, other) from enter until exit, so a
+// test can hold them against the pairs that touch.
+using NamePair = std::pair<std::string, std::string>;
+class PairLog : public Component {
+  public:
+    void OnTriggerEnter(Collider& other) override {
+        heard->insert({gameObject().name(), other.gameObject().name()});
+    }
+    void OnTriggerExit(Collider& other) override {
+        heard->erase({gameObject().name(), other.gameObject().name()});
+    }
+    std::set<NamePair>* heard = nullptr;
 };
 
 inline GameObject& Box(World& world, const std::string& name, Vector3 position, Vector3 size,

@@ -17,20 +17,6 @@
 namespace pinehunt::testing {
 namespace {
 
-using NamePair = std::pair<std::string, std::string>;
-
-// Keeps the pairs an object's side has heard: (self, other) from enter until exit.
-class PairLog : public Component {
-  public:
-    void OnTriggerEnter(Collider& other) override {
-        heard->insert({gameObject().name(), other.gameObject().name()});
-    }
-    void OnTriggerExit(Collider& other) override {
-        heard->erase({gameObject().name(), other.gameObject().name()});
-    }
-    std::set<NamePair>* heard = nullptr;
-};
-
 struct Body {
     GameObject* object;
     Collider* collider;

@@ -18,20 +18,6 @@ namespace pinehunt::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using NamePair = std::pair<std::string, std::string>;
-
-// Keeps the pairs its object has heard (self, other), from enter until exit.
-class HeardPairs : public Component {
-  public:
-    void OnTriggerEnter(Collider& other) override {
-        heard->insert({gameObject().name(), other.gameObject().name()});
-    }
-    void OnTriggerExit(Collider& other) override {
-        heard->erase({gameObject().name(), other.gameObject().name()});
-    }
-    std::set<NamePair>* heard = nullptr;
-};
-
 // Many volumes (a deep tree) and solid walkers; now and then a volume moves, leaves the
 // world, comes back, or a new one is made. Every step is checked against every pair tested
 // directly.
@@ -50,7 +36,7 @@ TEST(TriggerVolumesCopy, EveryStepHasExactlyThePairsThatTouch) {
                             Vector3(rng.Range(1.0f, 6.0f)), Layers::Volumes);
         v.GetComponent<Collider>()->setTrigger(true);
         v.GetComponent<Collider>()->setStatic(true);
-        v.AddComponent<HeardPairs>().heard = &heard;
+        v.AddComponent<PairLog>().heard = &heard;
         volumes.push_back(&v);
     };
     for (int i = 0; i < 80; ++i)
@@ -59,7 +45,7 @@ TEST(TriggerVolumesCopy, EveryStepHasExactlyThePairsThatTouch) {
     for (int i = 0; i < 40; ++i) {
         walkers.push_back(
             &Sphere(world, "walker" + std::to_string(i), anywhere(), rng.Range(0.3f, 1.5f)));
-        walkers.back()->AddComponent<HeardPairs>().heard = &heard;
+        walkers.back()->AddComponent<PairLog>().heard = &heard;
     }
     auto expected = [&] {
         std::set<NamePair> out;
