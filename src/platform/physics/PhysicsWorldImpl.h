@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/BoxQueryTree.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayBox.h"
@@ -99,7 +98,46 @@ class FlatTree {
     }
     const btBroadphaseProxy* proxy(Node n) const { return proxies_[static_cast<size_t>(~n)]; }
 
+    // Calls found(proxy) for every leaf whose box meets `box`, the boxes compared as
+    // Bullet's own Intersect compares them. `stack` is the caller's storage, so a query
+    // allocates nothing once it has grown.
+    template <typename Found>
+    void Query(const btDbvtVolume& box, std::vector<Node>& stack, Found&& found) const {
+        if (empty_) return;
+        if (!internal(root_)) {
+            if (Meets(rootMin_, rootMax_, box)) found(proxy(root_));
+            return;
+        }
+        stack.clear();
+        stack.push_back(root_);
+        while (!stack.empty()) {
+            const Inner& inner = inners_[static_cast<size_t>(stack.back())];
+            stack.pop_back();
+            for (int c = 0; c < 2; ++c) {
+                const float lo[3] = {inner.boxes.min[0][c], inner.boxes.min[1][c],
+                                     inner.boxes.min[2][c]};
+                const float hi[3] = {inner.boxes.max[0][c], inner.boxes.max[1][c],
+                                     inner.boxes.max[2][c]};
+                if (!Meets(lo, hi, box)) continue;
+                const Node child = inner.child[c];
+                if (internal(child)) {
+                    stack.push_back(child);
+                } else {
+                    found(proxy(child));
+                }
+            }
+        }
+    }
+
   private:
+    // Whether [lo, hi] and `box` share a point: neither lies wholly past the other on an
+    // axis.
+    static bool Meets(const float* lo, const float* hi, const btDbvtVolume& box) {
+        for (int i = 0; i < 3; ++i) {
+            if (box.Maxs()[i] < lo[i] || hi[i] < box.Mins()[i]) return false;
+        }
+        return true;
+    }
     struct alignas(64) Inner {
         BoxPair boxes;
         Node child[2];
@@ -153,11 +191,11 @@ struct PhysicsWorld::Impl {
     // pair with these, so it looks here instead of in all the scenery. Leaves hold the
     // collider's proxy in the scenery broadphase.
     btDbvt staticTriggers;
-    // The static triggers' tree copied for the trigger step's lookups, and the fixed step
-    // it was copied at: it holds while the scenery last changed no later than that.
-    BoxQueryTree triggersCopy;
-    int triggersCopyStep = -1;
-    std::vector<int32_t> copyStack;
+    // The static triggers' tree copied flat at each rebuild, for the trigger step's
+    // lookups. Every change of a static trigger marks the scenery changed, and the rebuild
+    // comes before the lookups of the same step, so the copy is always the tree as it is.
+    FlatTree flatTriggers;
+    std::vector<FlatTree::Node> flatTriggersStack;
     bool sceneryChanged = false;
     // Shapes of the scenery trees shared with the process's other devices, if any.
     std::shared_ptr<SceneryTreeShapes> sharedTrees;

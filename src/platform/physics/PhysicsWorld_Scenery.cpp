@@ -17,6 +17,7 @@ void PhysicsWorld::Impl::RebuildScenery() {
     for (int set = 0; set < 2; ++set)
         flatScenery[set].CopyOf(sceneryBroadphase.m_sets[set]);
     flatSceneryValid = true;
+    flatTriggers.CopyOf(staticTriggers);
 }
 
 void PhysicsWorld::ShareSceneryTrees(std::shared_ptr<SceneryTreeShapes> shapes) {

@@ -194,19 +194,9 @@ void PhysicsWorld::Impl::FindCandidates() {
         if (sceneryStill && found.selfStill) continue;
         const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
         if (!c->isTrigger()) {
-            if (now == INT32_MIN) {
-                staticTriggers.collideTVNoStackAlloc(staticTriggers.m_root, box, sceneryStack,
-                                                     found);
-                continue;
-            }
-            // The copy holds while the scenery (the static triggers with it) stayed as it
-            // was when it was made.
-            if (sceneryChangeStep > triggersCopyStep) {
-                triggersCopy.CopyOf(staticTriggers);
-                triggersCopyStep = now;
-            }
-            triggersCopy.Query(box, copyStack, [&found](void* leaf) {
-                found.Add(static_cast<btBroadphaseProxy*>(leaf));
+            flatTriggers.Query(box, flatTriggersStack, [&found](const btBroadphaseProxy* leaf) {
+                // Bullet's pair filter takes its proxies by non-const pointer; it only reads.
+                found.Add(const_cast<btBroadphaseProxy*>(leaf));
             });
             continue;
         }
