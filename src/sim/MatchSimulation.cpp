@@ -276,8 +276,11 @@ void MatchSimulation::TakeCreatureCensus() {
         DeviceScope scope(*phone->device);
         if (NetworkClient::Current().isMasterClient()) phone->census->Take();
     }
-    // The others take theirs when the master's marker reaches them (a phone of another
-    // process may be the master, and may end its match a little later).
+    // The others take theirs when the master's marker reaches them. A phone of another
+    // process may be the master: on a loaded machine it falls behind the wall clock (its
+    // frames cost the most) and ends its match well after the others, so they wait for it
+    // long enough to cover that; the wait ends as soon as the marker comes.
+    constexpr double kMarkerWaitSeconds = 60;
     AdvanceUntil(
         [&] {
             for (auto& phone : phones_) {
@@ -286,7 +289,7 @@ void MatchSimulation::TakeCreatureCensus() {
             }
             return true;
         },
-        20);
+        kMarkerWaitSeconds);
 }
 
 bool MatchSimulation::PassSplash(size_t from) {
